@@ -22,7 +22,7 @@ build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@echo "The program's window is not there yet; everything else is built."
+	$(BUILD)/ui/orvane_tree
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

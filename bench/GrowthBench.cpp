@@ -13,12 +13,11 @@ void BM_GrowTreeDiagonal(benchmark::State& State) {
     std::int64_t Elements = 0;
     for (auto _ : State) {
         std::int64_t Count = 0;
-        GrowTree({0, 0}, {799, 599},
-                 [&](TPoint A, TPoint, TPoint, TPoint, TPoint E) {
-                     benchmark::DoNotOptimize(A);
-                     benchmark::DoNotOptimize(E);
-                     ++Count;
-                 });
+        GrowTree({0, 0}, {799, 599}, [&](TPoint A, TPoint, TPoint, TPoint, TPoint E) {
+            benchmark::DoNotOptimize(A);
+            benchmark::DoNotOptimize(E);
+            ++Count;
+        });
         Elements += Count;
     }
     State.SetItemsProcessed(Elements);

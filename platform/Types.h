@@ -25,4 +25,16 @@ inline constexpr TColor clYellow = 0x0000FFFF;
 inline constexpr TColor clWindowText = 0xFF000008;
 inline constexpr TColor clBtnFace = 0xFF00000F;
 
-constexpr bool IsSystemColor(TColor Color) { return (Color >> 24) == 0xFF; }
+constexpr bool IsSystemColor(TColor Color) {
+    return (Color >> 24) == 0xFF;
+}
+
+// A rectangle by its edges; Right and Bottom lie just outside it.
+struct TRect {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;
+    std::int32_t Bottom = 0;
+
+    friend constexpr bool operator==(const TRect&, const TRect&) = default;
+};

@@ -3,11 +3,11 @@
 // The geometry of one element of the tree: a square standing on a base A-B
 // and a right isosceles triangle on the square's top side.
 //
-//        E
-//       / \
-//      D---C
-//      |   |
-//      A---B
+//         E
+//       .   .
+//      D-----C
+//      |     |
+//      A-----B
 //
 // All point arithmetic is 32-bit and wraps on overflow, as the original
 // integer arithmetic did, instead of being undefined; points derived from a
@@ -26,7 +26,9 @@ struct TElementTop {
 
 namespace Detail {
 // Two's complement wrap of a 64-bit intermediate into 32 bits (defined since C++20).
-constexpr std::int32_t Wrap(std::int64_t Value) { return static_cast<std::int32_t>(Value); }
+constexpr std::int32_t Wrap(std::int64_t Value) {
+    return static_cast<std::int32_t>(Value);
+}
 } // namespace Detail
 
 // The vector from A to B.

@@ -32,20 +32,20 @@ TEST_P(BuildElementTest, GivesCornersAndApex) {
 INSTANTIATE_TEST_SUITE_P(
     Bases, BuildElementTest,
     testing::Values(
-        ElementCase{"LeftToRightStandsAbove", {100, 500}, {200, 500}, {200, 400}, {100, 400},
-                    {150, 350}},
-        ElementCase{"RightToLeftHangsBelow", {200, 500}, {100, 500}, {100, 600}, {200, 600},
-                    {150, 650}},
+        ElementCase{
+            "LeftToRightStandsAbove", {100, 500}, {200, 500}, {200, 400}, {100, 400}, {150, 350}},
+        ElementCase{
+            "RightToLeftHangsBelow", {200, 500}, {100, 500}, {100, 600}, {200, 600}, {150, 650}},
         // Apex sums (-11, -7): truncation gives (-5, -3), rounding down (-6, -4).
-        ElementCase{"NegativeOddSumsTruncateTowardZero", {0, 0}, {1, -4}, {-3, -5}, {-4, -1},
-                    {-5, -3}},
+        ElementCase{
+            "NegativeOddSumsTruncateTowardZero", {0, 0}, {1, -4}, {-3, -5}, {-4, -1}, {-5, -3}},
         ElementCase{"NegativeSumNineHalvesToFour", {0, 0}, {3, 0}, {3, -3}, {0, -3}, {1, -4}},
         ElementCase{"OddPositiveSums", {0, 0}, {2, 3}, {5, 1}, {3, -2}, {5, -1}},
         ElementCase{"ZeroLengthBase", {7, -9}, {7, -9}, {7, -9}, {7, -9}, {7, -9}},
         // Far beyond any screen the arithmetic wraps like 32-bit machine
         // integers instead of being undefined.
-        ElementCase{"WrapsAtThe32BitLimit", {Max32, 0}, {Max32, 1}, {Min32, 1}, {Min32, 0},
-                    {0, 0}}),
+        ElementCase{
+            "WrapsAtThe32BitLimit", {Max32, 0}, {Max32, 1}, {Min32, 1}, {Min32, 0}, {0, 0}}),
     [](const testing::TestParamInfo<ElementCase>& Info) { return Info.param.Name; });
 
 TEST(VectorBetween, IsEndMinusStart) {
@@ -98,8 +98,8 @@ TEST(RoundedLength, ExactAtTheRoundingBoundOfLargeLengths) {
     struct Bound {
         std::int32_t R, KBelow, KAbove; // KBelow^2 <= R < KAbove^2
     };
-    for (const Bound& B : {Bound{55109, 234, 235}, Bound{1000000, 1000, 1001},
-                           Bound{2147483647, 46340, 46341}}) {
+    for (const Bound& B :
+         {Bound{55109, 234, 235}, Bound{1000000, 1000, 1001}, Bound{2147483647, 46340, 46341}}) {
         SCOPED_TRACE(B.R);
         EXPECT_EQ(RoundedLength({0, 0}, {B.R, 0}), B.R);
         EXPECT_EQ(RoundedLength({0, 0}, {B.R, B.KBelow}), B.R);

@@ -146,9 +146,8 @@ TEST(GrowTree, NestedGrowthLeavesOuterUnaffected) {
     GrowTree({100, 500}, {200, 500}, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
         Outer.push_back({A, B, C, D, E});
         if (Outer.size() == 5)
-            GrowTree({300, 550}, {500, 550}, [&](TPoint, TPoint, TPoint, TPoint, TPoint) {
-                ++Inner;
-            });
+            GrowTree({300, 550}, {500, 550},
+                     [&](TPoint, TPoint, TPoint, TPoint, TPoint) { ++Inner; });
     });
     EXPECT_EQ(Inner, 4440u);
     EXPECT_EQ(Outer, Grow({100, 500}, {200, 500}));

@@ -1,0 +1,87 @@
+#pragma once
+
+// The two controls the program's window is made of: the image control that
+// shows a bitmap and takes mouse presses, and the edit with a caption.
+
+#include "Controls.h"
+#include "Graphics.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// Shows its bitmap unscaled at its top-left corner, one bitmap pixel to one
+// screen pixel, also on dense screens: the bitmap and the press positions are
+// in device pixels. Where there is no bitmap, or the control reaches beyond
+// it, the window's background shows.
+class TImage : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(TAlign Align READ Align WRITE setAlign)
+
+public:
+    // alClient: the control always covers its parent's whole client area.
+    enum TAlign { alNone, alClient };
+    Q_ENUM(TAlign)
+
+    explicit TImage(QWidget* Parent = nullptr);
+    ~TImage() override;
+
+    TAlign Align() const { return FAlign; }
+    void setAlign(TAlign Align);
+
+    // The canvas of the bitmap. Its first use creates the bitmap, white and
+    // exactly as large as the control is then; it keeps that size for good.
+    TCanvas* Canvas();
+    // The bitmap, or null before the canvas was first used.
+    const QImage* Bitmap() const { return FBitmap.get(); }
+
+    TMouseEvent OnMouseDown;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void MouseDown(QMouseEvent* Event, TShiftState Extra);
+    void Changed(const QRect& DeviceRect);
+
+    TAlign FAlign = alNone;
+    std::unique_ptr<QImage> FBitmap;
+    std::unique_ptr<TCanvas> FCanvas;
+};
+
+// A single-line edit with its caption in a label of its own, on the same
+// parent, LabelSpacing pixels above the edit's left edge. The label sizes
+// itself to its text. Any text may be typed, of any length.
+class TLabeledEdit : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ Caption WRITE setCaption)
+
+public:
+    static constexpr int LabelSpacing = 3;
+
+    explicit TLabeledEdit(QWidget* Parent = nullptr);
+    ~TLabeledEdit() override;
+
+    QLabel* EditLabel() const { return FLabel; }
+    QString Caption() const;
+    void setCaption(const QString& Caption);
+    // The text as UTF-8.
+    std::string Text() const { return text().toStdString(); }
+
+protected:
+    bool event(QEvent* Event) override;
+
+private:
+    void PlaceLabel();
+
+    QPointer<QLabel> FLabel;
+};

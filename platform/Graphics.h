@@ -1,0 +1,65 @@
+#pragma once
+
+// Drawing on a bitmap: the canvas with its brush and pen.
+
+#include "Types.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+#include <functional>
+#include <initializer_list>
+
+enum TBrushStyle { bsSolid, bsClear };
+
+struct TBrush {
+    TBrushStyle Style = bsSolid;
+    TColor Color = clWhite;
+};
+
+// Outlines are drawn solid, in copy mode.
+struct TPen {
+    TColor Color = clBlack;
+    int Width = 1;
+};
+
+// The Qt colour of a TColor; system colours come from the palette.
+QColor ColorToQColor(TColor Color);
+
+// Draws on a bitmap in its pixels. Every drawing call only changes the bitmap
+// and reports the rectangle it touched to Changed, so that the owner can
+// repaint just that; nothing is shown synchronously. Drawing beyond the
+// bitmap is clipped away.
+class TCanvas {
+public:
+    using TChangedEvent = std::function<void(const QRect& Touched)>;
+
+    TCanvas(QImage& Bitmap, TChangedEvent Changed);
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TBrush Brush;
+    TPen Pen;
+
+    // The closed polygon through Points, filled with the brush (alternate
+    // rule) and outlined with the pen.
+    void Polygon(std::initializer_list<TPoint> Points);
+    // Fills Rect with the brush; no outline.
+    void FillRect(const TRect& Rect);
+    // The part of the canvas that can be drawn on: the whole bitmap.
+    TRect ClipRect() const;
+
+private:
+    void ApplyBrush();
+    void ApplyPen();
+    void Touch(QRect Rect);
+
+    QImage& FBitmap;
+    // Kept open for the bitmap's lifetime: opening a painter per element
+    // would cost more than painting the element.
+    QPainter FPainter;
+    TChangedEvent FChanged;
+    TPen FAppliedPen{};
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+// Errors and small run-time services of the platform. No Qt here.
+
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// The base of the platform's errors. An error that escapes an event handler
+// is shown by the application's standard error box with its Message.
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string Message) : FMessage(std::move(Message)) {}
+    const std::string& Message() const noexcept { return FMessage; }
+    const char* what() const noexcept override { return FMessage.c_str(); }
+
+private:
+    std::string FMessage;
+};
+
+// A text that does not convert to the requested type.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The text the standard error box shows for an error message: the message,
+// with a full stop appended when its last character comes after "." in
+// character order (so not after ".", "!", ")" or a blank). The text is UTF-8,
+// whose bytes of a multi-byte character all come after ".", as the character
+// itself does.
+std::string ErrorBoxText(std::string_view Message);

@@ -1,0 +1,75 @@
+# Helpers for the end-to-end tests: a private X server, the program on it,
+# and ways to look at and drive its windows. Sourced by the test scripts.
+
+set -euo pipefail
+
+SKIP=77
+for tool in Xvfb xdotool xwininfo import; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $SKIP; }
+done
+
+WORK=$(mktemp -d)
+XVFB_PID=
+APP_PID=
+cleanup() {
+    [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null || true
+    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Starts an X server of the given size on a free display and exports DISPLAY.
+start_x() {
+    local size=$1
+    Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$WORK/display" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [[ -s $WORK/display ]] && break
+        sleep 0.05
+    done
+    [[ -s $WORK/display ]] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$(cat "$WORK/display")"
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+}
+
+# Starts the program; its output goes to $WORK/app.log.
+start_app() {
+    "$@" >"$WORK/app.log" 2>&1 &
+    APP_PID=$!
+}
+
+# Prints the id of the visible window with this exact name, waiting for it.
+wait_window() {
+    local name=$1 id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
+# Prints "X Y WIDTH HEIGHT" of a window's client area on the screen.
+window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                             /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# Waits up to $1 seconds for the program to end; sets EXIT_STATUS to its exit
+# status, or to "timeout". Not for a command substitution: only this shell
+# can wait for its child.
+wait_exit() {
+    local seconds=$1
+    EXIT_STATUS=timeout
+    for _ in $(seq $((seconds * 20))); do
+        if ! kill -0 "$APP_PID" 2>/dev/null; then
+            EXIT_STATUS=0
+            wait "$APP_PID" || EXIT_STATUS=$?
+            APP_PID=
+            return 0
+        fi
+        sleep 0.05
+    done
+}

@@ -1,0 +1,193 @@
+#include "ExtCtrls.h"
+
+#include "PaperForm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QColor Window() { return QApplication::palette().color(QPalette::Window); }
+
+class PaperTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Form = std::make_unique<PaperForm>();
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        Application->ProcessMessages();
+    }
+    QRgb Shown(int X, int Y) { return Form->grab().toImage().pixel(X, Y); }
+
+    std::unique_ptr<PaperForm> Form;
+};
+
+TEST_F(PaperTest, BitmapTakesControlSizeOfFirstUseAndKeepsIt) {
+    EXPECT_EQ(Form->Paper->Bitmap(), nullptr);
+    EXPECT_EQ(QColor(Shown(200, 200)), Window()); // no bitmap: the background shows
+    Form->resize(1000, 700);
+    Application->ProcessMessages();
+    EXPECT_EQ(Form->Paper->geometry(), QRect(0, 0, 1000, 700));
+
+    TCanvas* Canvas = Form->Paper->Canvas();
+    ASSERT_NE(Form->Paper->Bitmap(), nullptr);
+    EXPECT_EQ(Form->Paper->Bitmap()->size(), QSize(1000, 700));
+    EXPECT_EQ(Canvas->ClipRect(), (TRect{0, 0, 1000, 700}));
+    EXPECT_EQ(Form->Paper->Bitmap()->pixel(999, 699), qRgb(255, 255, 255));
+
+    Form->resize(500, 400);
+    Application->ProcessMessages();
+    Form->resize(1200, 800);
+    Application->ProcessMessages();
+    EXPECT_EQ(Form->Paper->Bitmap()->size(), QSize(1000, 700));
+    EXPECT_EQ(Form->Paper->Canvas(), Canvas);
+    EXPECT_EQ(Shown(999, 699), qRgb(255, 255, 255));
+    EXPECT_EQ(QColor(Shown(1100, 100)), Window()); // right of the bitmap
+    EXPECT_EQ(QColor(Shown(500, 750)), Window());  // below it
+}
+
+TEST_F(PaperTest, PolygonFillsWithBrushAndOutlinesWithPen) {
+    TCanvas* Canvas = Form->Paper->Canvas();
+    Canvas->Brush = {bsSolid, clYellow};
+    Canvas->Polygon({{100, 100}, {140, 100}, {140, 140}, {100, 140}});
+    const QImage& Bitmap = *Form->Paper->Bitmap();
+    EXPECT_EQ(Bitmap.pixel(120, 120), qRgb(255, 255, 0));
+    EXPECT_EQ(Bitmap.pixel(100, 120), qRgb(0, 0, 0));
+    EXPECT_EQ(Bitmap.pixel(140, 120), qRgb(0, 0, 0));
+    EXPECT_EQ(Bitmap.pixel(120, 140), qRgb(0, 0, 0));
+    EXPECT_EQ(Bitmap.pixel(99, 120), qRgb(255, 255, 255));
+    EXPECT_EQ(Bitmap.pixel(141, 120), qRgb(255, 255, 255));
+
+    Canvas->Brush = {bsSolid, clWhite};
+    Canvas->FillRect(Canvas->ClipRect());
+    for (const QPoint P : {QPoint(120, 120), QPoint(100, 120), QPoint(0, 0), QPoint(399, 299)})
+        EXPECT_EQ(Bitmap.pixel(P), qRgb(255, 255, 255));
+}
+
+// Drawing changes the bitmap only; the next event processing repaints just
+// the part it touched.
+TEST_F(PaperTest, DrawingRepaintsOnlyWhatItTouchedAndOnlyLater) {
+    Form->Paper->Canvas();
+    Application->ProcessMessages();
+    PaintLog Log(Form->Paper);
+    Form->Paper->Canvas()->Brush = {bsSolid, clBlack};
+    Form->Paper->Canvas()->Polygon({{200, 100}, {240, 100}, {220, 130}});
+    EXPECT_EQ(Log.Count, 0);
+    Application->ProcessMessages();
+    EXPECT_GE(Log.Count, 1);
+    const QRect Painted = Log.Painted.boundingRect();
+    EXPECT_TRUE(Painted.contains(QRect(200, 100, 41, 31)));
+    EXPECT_TRUE(QRect(198, 98, 45, 35).contains(Painted)) << Painted.x() << "," << Painted.y()
+                                                          << " " << Painted.width() << "x"
+                                                          << Painted.height();
+    EXPECT_EQ(Shown(220, 110), qRgb(0, 0, 0));
+}
+
+TEST_F(PaperTest, DrawingBeyondBitmapIsClipped) {
+    TCanvas* Canvas = Form->Paper->Canvas();
+    Application->ProcessMessages();
+    PaintLog Log(Form->Paper);
+    Canvas->Brush = {bsSolid, clBlack};
+    Canvas->Polygon({{-500, -500}, {-400, -500}, {-400, -400}});
+    Canvas->Polygon({{5000, 5000}, {6000, 5000}, {6000, 6000}});
+    Application->ProcessMessages();
+    EXPECT_EQ(Log.Count, 0);
+    Canvas->Polygon({{-50, 10}, {50, 10}, {50, 30}, {-50, 30}});
+    EXPECT_EQ(Form->Paper->Bitmap()->pixel(0, 20), qRgb(0, 0, 0));
+    EXPECT_EQ(Form->Paper->Bitmap()->pixel(49, 20), qRgb(0, 0, 0));
+}
+
+TEST_F(PaperTest, EveryButtonPressReachesHandlerWithItsPosition) {
+    struct Case {
+        Qt::MouseButton Qt;
+        TMouseButton Button;
+        TShiftState Held;
+    };
+    for (const Case& C : {Case{Qt::LeftButton, mbLeft, ssLeft}, Case{Qt::RightButton, mbRight, ssRight},
+                          Case{Qt::MiddleButton, mbMiddle, ssMiddle}}) {
+        Form->Presses.clear();
+        QTest::mousePress(Form->Paper, C.Qt, Qt::ShiftModifier, QPoint(123, 234));
+        QTest::mouseRelease(Form->Paper, C.Qt, Qt::ShiftModifier, QPoint(123, 234));
+        ASSERT_EQ(Form->Presses.size(), 1u);
+        EXPECT_EQ(Form->Presses[0].Button, C.Button);
+        EXPECT_EQ(Form->Presses[0].Shift, C.Held | ssShift);
+        EXPECT_EQ(Form->Presses[0].X, 123);
+        EXPECT_EQ(Form->Presses[0].Y, 234);
+    }
+    Form->Presses.clear();
+    QTest::mousePress(Form->Paper, Qt::BackButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(Form->Presses.empty());
+}
+
+// Through the window system, as a user's presses come.
+TEST_F(PaperTest, DoubleClickIsTwoPresses) {
+    QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {}, QPoint(300, 200));
+    ASSERT_EQ(Form->Presses.size(), 2u);
+    EXPECT_EQ(Form->Presses[0].Shift & ssDouble, 0u);
+    EXPECT_EQ(Form->Presses[1].Shift & ssDouble, ssDouble);
+    EXPECT_EQ(Form->Presses[1].X, 300);
+}
+
+TEST_F(PaperTest, PressesOnEditAndCaptionDoNotReachPaper) {
+    const QRect Label = Form->Edit->EditLabel()->geometry();
+    QTest::mouseClick(Form->windowHandle(), Qt::RightButton, {}, Label.center());
+    QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {}, Form->Edit->geometry().center());
+    EXPECT_TRUE(Form->Presses.empty());
+    QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {}, QPoint(Label.left(), Label.top() - 2));
+    EXPECT_EQ(Form->Presses.size(), 1u);
+}
+
+// While the left button is held the paper has the mouse: a press of another
+// button over the edit still goes to the paper, with the paper's position.
+TEST_F(PaperTest, PressWhileButtonHeldGoesToPaper) {
+    QWindow* Window = Form->windowHandle();
+    QTest::mousePress(Window, Qt::LeftButton, {}, QPoint(300, 200));
+    QTest::mousePress(Window, Qt::RightButton, Qt::KeyboardModifiers(), Form->Edit->geometry().center());
+    QTest::mouseRelease(Window, Qt::RightButton, {}, Form->Edit->geometry().center());
+    QTest::mouseRelease(Window, Qt::LeftButton, {}, QPoint(300, 200));
+    ASSERT_EQ(Form->Presses.size(), 2u);
+    EXPECT_EQ(Form->Presses[1].Button, mbRight);
+    EXPECT_EQ(Form->Presses[1].X, Form->Edit->geometry().center().x());
+}
+
+TEST(TLabeledEdit, CaptionSitsAboveAndFitsItsText) {
+    PaperForm Form;
+    Form.show();
+    const QLabel* Label = Form.Edit->EditLabel();
+    ASSERT_NE(Label, nullptr);
+    EXPECT_EQ(Label->parentWidget(), &Form);
+    EXPECT_EQ(Label->text(), "Caption:");
+    EXPECT_EQ(Label->x(), 16);
+    EXPECT_EQ(Label->y() + Label->height() + TLabeledEdit::LabelSpacing, 24);
+    EXPECT_GE(Label->width(), Label->fontMetrics().horizontalAdvance(Label->text()));
+    EXPECT_EQ(Label->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Form.Paper->focusPolicy(), Qt::NoFocus);
+    Form.Edit->move(40, 60);
+    EXPECT_EQ(Label->x(), 40);
+    EXPECT_EQ(Label->y() + Label->height() + TLabeledEdit::LabelSpacing, 60);
+    Form.Edit->hide();
+    EXPECT_TRUE(Label->isHidden());
+}
+
+TEST(TLabeledEdit, TakesTextOfAnyLength) {
+    TLabeledEdit Edit;
+    const QString Long(100000, u'7');
+    Edit.setText(Long);
+    EXPECT_EQ(Edit.text().size(), Long.size());
+    EXPECT_EQ(Edit.Text(), Long.toStdString());
+}
+
+TEST(ColorToQColor, PlainAndSystemColours) {
+    EXPECT_EQ(ColorToQColor(clYellow), QColor(255, 255, 0));
+    EXPECT_EQ(ColorToQColor(0x00336699), QColor(0x99, 0x66, 0x33));
+    EXPECT_EQ(ColorToQColor(clBtnFace), QApplication::palette().color(QPalette::Window));
+    EXPECT_EQ(ColorToQColor(clWindowText), QApplication::palette().color(QPalette::WindowText));
+}
+
+} // namespace

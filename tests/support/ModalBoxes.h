@@ -1,0 +1,44 @@
+#pragma once
+
+// Closes the modal boxes that come up while it lives and records what they
+// said. A repeating timer polls for them: a box is only found once its own
+// event loop runs.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+#include <QTimer>
+
+#include <vector>
+
+struct SeenBox {
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons Buttons;
+    QWidget* Owner = nullptr;
+};
+
+class ModalBoxCloser {
+public:
+    ModalBoxCloser() {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!Box || !Box->isVisible())
+                return;
+            Seen.push_back({Box->windowTitle(), Box->text(), Box->icon(), Box->standardButtons(),
+                            Box->parentWidget()});
+            if (QAbstractButton* Ok = Box->button(QMessageBox::Ok))
+                Ok->click();
+            else
+                Box->reject();
+        });
+        FTimer.start(5);
+    }
+
+    std::vector<SeenBox> Seen;
+
+private:
+    QTimer FTimer;
+};

@@ -1,0 +1,68 @@
+#include "Main.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Application->CreateForm(frmMain);
+        frmMain->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frmMain));
+    }
+    void TearDown() override {
+        delete frmMain;
+        frmMain = nullptr;
+    }
+};
+
+TEST_F(MainWindowTest, TitleSizeAndFont) {
+    EXPECT_EQ(Application->MainForm(), frmMain);
+    EXPECT_EQ(frmMain->windowTitle(), "Orvane Tree");
+    EXPECT_EQ(frmMain->size(), QSize(800, 600));
+    EXPECT_EQ(frmMain->font().family(), "Tahoma");
+    EXPECT_EQ(frmMain->font().pixelSize(), 11);
+    EXPECT_EQ(frmMain->FontHeight(), -11);
+    EXPECT_EQ(frmMain->Position(), TForm::poScreenCenter);
+    const Qt::WindowFlags Flags = frmMain->windowFlags();
+    EXPECT_TRUE(Flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(Flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_NE(frmMain->minimumSize(), frmMain->maximumSize()); // sizeable
+}
+
+TEST_F(MainWindowTest, ControlsAndTheirSettings) {
+    TImage* Paper = frmMain->ui.imgPaper;
+    TLabeledEdit* Edit = frmMain->ui.lbledtSpeed;
+    EXPECT_EQ(Paper->geometry(), QRect(0, 0, 800, 600));
+    EXPECT_EQ(Paper->Bitmap(), nullptr);
+    EXPECT_EQ(Edit->geometry(), QRect(16, 24, 137, 21));
+    EXPECT_EQ(Edit->text(), "1");
+    EXPECT_EQ(Edit->Caption(), "Draw Speed ( miliseconds ):");
+    const QLabel* Label = Edit->EditLabel();
+    EXPECT_EQ(Label->x(), 16);
+    EXPECT_EQ(Label->y() + Label->height() + 3, 24);
+    // The paper lies lowest; the edit and its caption are stacked above it.
+    const QObjectList& Children = frmMain->children();
+    EXPECT_LT(Children.indexOf(Paper), Children.indexOf(Edit));
+    EXPECT_LT(Children.indexOf(Paper), Children.indexOf(Label));
+    EXPECT_EQ(frmMain->childAt(Label->geometry().center()), Label);
+
+    frmMain->resize(1000, 700);
+    EXPECT_EQ(Paper->geometry(), QRect(0, 0, 1000, 700));
+}
+
+TEST_F(MainWindowTest, PauseFieldHoldsTheFocus) {
+    frmMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain));
+    EXPECT_EQ(QApplication::focusWidget(), frmMain->ui.lbledtSpeed);
+    QTest::mouseClick(frmMain->windowHandle(), Qt::LeftButton, {}, QPoint(400, 300));
+    QTest::mouseClick(frmMain->windowHandle(), Qt::LeftButton, {},
+                      frmMain->ui.lbledtSpeed->EditLabel()->geometry().center());
+    EXPECT_EQ(QApplication::focusWidget(), frmMain->ui.lbledtSpeed);
+}
+
+} // namespace
