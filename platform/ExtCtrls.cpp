@@ -53,7 +53,9 @@ int ToDevice(qreal Logical, qreal Ratio) {
 
 } // namespace
 
-TImage::TImage(QWidget* Parent) : QWidget(Parent) { setFocusPolicy(Qt::NoFocus); }
+TImage::TImage(QWidget* Parent) : QWidget(Parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
 
 TImage::~TImage() = default;
 
@@ -100,10 +102,10 @@ void TImage::paintEvent(QPaintEvent* Event) {
         return;
     const qreal Ratio = devicePixelRatioF();
     const QRect Dirty = Event->rect();
-    const QRect Source =
-        QRect(QPoint(ToDevice(Dirty.left(), Ratio), ToDevice(Dirty.top(), Ratio)),
-              QPoint(ToDevice(Dirty.right() + 1, Ratio) - 1, ToDevice(Dirty.bottom() + 1, Ratio) - 1)) &
-        FBitmap->rect();
+    const QRect Source = QRect(QPoint(ToDevice(Dirty.left(), Ratio), ToDevice(Dirty.top(), Ratio)),
+                               QPoint(ToDevice(Dirty.right() + 1, Ratio) - 1,
+                                      ToDevice(Dirty.bottom() + 1, Ratio) - 1)) &
+                         FBitmap->rect();
     if (Source.isEmpty())
         return;
     QPainter Painter(this);
@@ -128,11 +130,15 @@ void TImage::MouseDown(QMouseEvent* Event, TShiftState Extra) {
         Application->CallHandler([&] { OnMouseDown(this, *Button, Shift, X, Y); });
 }
 
-void TImage::mousePressEvent(QMouseEvent* Event) { MouseDown(Event, 0); }
+void TImage::mousePressEvent(QMouseEvent* Event) {
+    MouseDown(Event, 0);
+}
 
 // The second press of a double click arrives as a double-click event; it is
 // a press like any other.
-void TImage::mouseDoubleClickEvent(QMouseEvent* Event) { MouseDown(Event, ssDouble); }
+void TImage::mouseDoubleClickEvent(QMouseEvent* Event) {
+    MouseDown(Event, ssDouble);
+}
 
 TLabeledEdit::TLabeledEdit(QWidget* Parent) : QLineEdit(Parent) {
     setMaxLength(std::numeric_limits<int>::max());
@@ -140,9 +146,13 @@ TLabeledEdit::TLabeledEdit(QWidget* Parent) : QLineEdit(Parent) {
         FLabel = new QLabel(Parent);
 }
 
-TLabeledEdit::~TLabeledEdit() { delete FLabel; }
+TLabeledEdit::~TLabeledEdit() {
+    delete FLabel;
+}
 
-QString TLabeledEdit::Caption() const { return FLabel ? FLabel->text() : QString(); }
+QString TLabeledEdit::Caption() const {
+    return FLabel ? FLabel->text() : QString();
+}
 
 void TLabeledEdit::setCaption(const QString& Caption) {
     if (!FLabel)

@@ -34,7 +34,9 @@ QString TitleFromExeName(const QString& ExePath) {
 
 TForm::TForm(QWidget* Parent) : QWidget(Parent) {}
 
-TForm::~TForm() { Application->RemoveForm(this); }
+TForm::~TForm() {
+    Application->RemoveForm(this);
+}
 
 int TForm::FontHeight() const {
     const QFont F = font();
@@ -81,7 +83,9 @@ void TForm::closeEvent(QCloseEvent* Event) {
 
 // Too late to take Qt down cleanly here (see Finalize); what is left goes
 // with the process.
-TApplication::~TApplication() { static_cast<void>(FQtApp.release()); }
+TApplication::~TApplication() {
+    static_cast<void>(FQtApp.release());
+}
 
 void TApplication::Initialize(int& Argc, char** Argv) {
     if (FQtApp)
@@ -119,7 +123,9 @@ void TApplication::Run() {
     Finalize();
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void TApplication::ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void TApplication::Terminate() {
     FTerminated = true;
@@ -138,9 +144,11 @@ void TApplication::HandleException(const std::exception& Error) {
     QWidget* Owner = QApplication::activeWindow();
     if (!Owner)
         Owner = FMainForm; // no window is active, as under a bare X server
-    QMessageBox Box(QMessageBox::Critical, FTitle, QString::fromStdString(ErrorBoxText(Error.what())),
-                    QMessageBox::Ok, Owner);
+    QMessageBox Box(QMessageBox::Critical, FTitle,
+                    QString::fromStdString(ErrorBoxText(Error.what())), QMessageBox::Ok, Owner);
     Box.exec();
 }
 
-void TApplication::HandleUnknownException() { HandleException(Exception("Unknown error")); }
+void TApplication::HandleUnknownException() {
+    HandleException(Exception("Unknown error"));
+}

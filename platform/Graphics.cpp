@@ -10,7 +10,8 @@ QColor ColorToQColor(TColor Color) {
     if (IsSystemColor(Color)) {
         // The face of windows and buttons is the palette's window colour;
         // every other system colour is taken as the text on it.
-        const QPalette::ColorRole Role = Color == clBtnFace ? QPalette::Window : QPalette::WindowText;
+        const QPalette::ColorRole Role =
+            Color == clBtnFace ? QPalette::Window : QPalette::WindowText;
         return QGuiApplication::palette().color(Role);
     }
     return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
@@ -62,7 +63,8 @@ void TCanvas::Polygon(std::initializer_list<TPoint> Points) {
     FPainter.drawPolygon(QtPoints.constData(), static_cast<int>(QtPoints.size()), Qt::OddEvenFill);
     // The pen may reach its width beyond the vertices.
     const int Margin = std::max(1, Pen.Width);
-    Touch(QRect(QPoint(Left, Top), QPoint(Right, Bottom)).adjusted(-Margin, -Margin, Margin, Margin));
+    Touch(
+        QRect(QPoint(Left, Top), QPoint(Right, Bottom)).adjusted(-Margin, -Margin, Margin, Margin));
 }
 
 void TCanvas::FillRect(const TRect& Rect) {
@@ -73,4 +75,6 @@ void TCanvas::FillRect(const TRect& Rect) {
     Touch(Area);
 }
 
-TRect TCanvas::ClipRect() const { return {0, 0, FBitmap.width(), FBitmap.height()}; }
+TRect TCanvas::ClipRect() const {
+    return {0, 0, FBitmap.width(), FBitmap.height()};
+}

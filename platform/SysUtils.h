@@ -2,6 +2,7 @@
 
 // Errors and small run-time services of the platform. No Qt here.
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -31,3 +32,15 @@ public:
 // whose bytes of a multi-byte character all come after ".", as the character
 // itself does.
 std::string ErrorBoxText(std::string_view Message);
+
+// Converts a text to a signed 32-bit integer: leading blanks (spaces only),
+// one optional sign right before the digits, then either decimal digits within
+// the 32-bit range, or hexadecimal digits after "$", "x", "X", "0x" or "0X",
+// at most 8 significant ones, taken as 32 bits ("$FFFFFFFF" is -1). Nothing
+// may follow the digits. Otherwise raises EConvertError with the message
+// "'TEXT' is not a valid integer value", the text inserted as it stands.
+std::int32_t StrToInt(std::string_view Text);
+
+// Waits that many milliseconds without processing anything. Zero or less
+// gives up the rest of the time slice and returns at once.
+void Sleep(std::int32_t Milliseconds);

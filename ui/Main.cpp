@@ -1,15 +1,75 @@
 #include "Main.h"
 
+#include "Growth.h"
+#include "SysUtils.h"
+
 TfrmMain* frmMain = nullptr;
+
+int ClickCount = 0;
+TPoint BaseStart;
+TPoint BaseEnd;
+int ActiveDrawings = 0;
 
 TfrmMain::TfrmMain(QWidget* Parent) : TForm(Parent) {
     ui.setupUi(this);
     // Called through the platform, never from inside a Qt signal, so that an
     // error from the handler reaches the standard error box.
     ui.imgPaper->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift,
-                                      int X, int Y) {
-        imgPaperMouseDown(Sender, Button, Shift, X, Y);
-    };
+                                      int X,
+                                      int Y) { imgPaperMouseDown(Sender, Button, Shift, X, Y); };
 }
 
-void TfrmMain::imgPaperMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
+namespace {
+// Counts a drawing as active for as long as it runs, also when it ends in an
+// error.
+class TActiveDrawing {
+public:
+    TActiveDrawing() { ++ActiveDrawings; }
+    ~TActiveDrawing() { --ActiveDrawings; }
+    TActiveDrawing(const TActiveDrawing&) = delete;
+    TActiveDrawing& operator=(const TActiveDrawing&) = delete;
+};
+} // namespace
+
+// Any button counts, with any modifiers. The click state advances only when
+// the press returns normally, after the whole tree: an error leaves it at 1,
+// so that the next press again ends a base from the same start.
+void TfrmMain::imgPaperMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
+    switch (ClickCount) {
+    case 0:
+        BaseStart = {X, Y};
+        break;
+    case 1: {
+        if (ActiveDrawings >= MaxActiveDrawings)
+            return;
+        const TActiveDrawing Active;
+        BaseEnd = {X, Y};
+        ClearPaper();
+        GrowTree(BaseStart, BaseEnd, DrawElement);
+        break;
+    }
+    default:
+        break;
+    }
+    ClickCount = (ClickCount + 1) % 2;
+}
+
+void ClearPaper() {
+    TCanvas* Canvas = frmMain->ui.imgPaper->Canvas();
+    Canvas->Brush.Style = bsSolid;
+    Canvas->Brush.Color = clWhite;
+    Canvas->FillRect(Canvas->ClipRect());
+}
+
+void DrawElement(TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
+    TCanvas* Canvas = frmMain->ui.imgPaper->Canvas();
+    Canvas->Brush.Style = bsSolid;
+    Canvas->Brush.Color = clYellow;
+    Canvas->Polygon({A, B, C, D});
+    Canvas->Brush.Style = bsSolid;
+    Canvas->Brush.Color = clBlack;
+    Canvas->Polygon({D, C, E});
+    // Read afresh for every element, so that a new pause takes effect at once.
+    Sleep(StrToInt(frmMain->ui.lbledtSpeed->Text()));
+    Application->ProcessMessages();
+}

@@ -18,7 +18,26 @@ public:
 
     Ui::TfrmMain ui;
 
+    // Every second press completes a base and grows the tree over it.
     void imgPaperMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 };
 
 extern TfrmMain* frmMain;
+
+// 0: the next press sets the start of a base; 1: it sets the end and draws.
+extern int ClickCount;
+extern TPoint BaseStart;
+extern TPoint BaseEnd;
+
+// Drawings nest when a press arrives while a tree grows. Each level holds a
+// press handling and a growth on the stack; a press that would start more
+// than this many at once is ignored.
+inline constexpr int MaxActiveDrawings = 64;
+extern int ActiveDrawings;
+
+// Makes the whole paper white.
+void ClearPaper();
+
+// Paints one element, waits the pause typed into the pause field, and lets
+// the window handle what is pending.
+void DrawElement(TPoint A, TPoint B, TPoint C, TPoint D, TPoint E);

@@ -18,7 +18,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+    echo "FAIL: $*"
+    [[ -s $WORK/app.log ]] && { echo "--- the program said:"; cat "$WORK/app.log"; }
+    exit 1
+}
 
 # Starts an X server of the given size on a free display and exports DISPLAY.
 start_x() {
@@ -72,4 +76,29 @@ wait_exit() {
         fi
         sleep 0.05
     done
+}
+
+# Prints the colour of a pixel of a PNG file as "R,G,B".
+pixel() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# Presses and releases a mouse button at a point of a window.
+click_at() {
+    local win=$1 x=$2 y=$3 button=${4:-1}
+    xdotool mousemove --window "$win" "$x" "$y" click "$button"
+}
+
+# Takes screenshots of a window into $2 until two in a row are the same, for
+# at most $3 seconds: the picture has stopped changing.
+shot_when_settled() {
+    local win=$1 out=$2 seconds=$3 previous= current
+    for _ in $(seq $((seconds * 4))); do
+        import -window "$win" "$out"
+        current=$(md5sum <"$out")
+        [[ $current == "$previous" ]] && return 0
+        previous=$current
+        sleep 0.25
+    done
+    return 1
 }

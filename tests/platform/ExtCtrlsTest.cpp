@@ -13,7 +13,9 @@
 
 namespace {
 
-QColor Window() { return QApplication::palette().color(QPalette::Window); }
+QColor Window() {
+    return QApplication::palette().color(QPalette::Window);
+}
 
 class PaperTest : public testing::Test {
 protected:
@@ -83,9 +85,8 @@ TEST_F(PaperTest, DrawingRepaintsOnlyWhatItTouchedAndOnlyLater) {
     EXPECT_GE(Log.Count, 1);
     const QRect Painted = Log.Painted.boundingRect();
     EXPECT_TRUE(Painted.contains(QRect(200, 100, 41, 31)));
-    EXPECT_TRUE(QRect(198, 98, 45, 35).contains(Painted)) << Painted.x() << "," << Painted.y()
-                                                          << " " << Painted.width() << "x"
-                                                          << Painted.height();
+    EXPECT_TRUE(QRect(198, 98, 45, 35).contains(Painted))
+        << Painted.x() << "," << Painted.y() << " " << Painted.width() << "x" << Painted.height();
     EXPECT_EQ(Shown(220, 110), qRgb(0, 0, 0));
 }
 
@@ -109,8 +110,9 @@ TEST_F(PaperTest, EveryButtonPressReachesHandlerWithItsPosition) {
         TMouseButton Button;
         TShiftState Held;
     };
-    for (const Case& C : {Case{Qt::LeftButton, mbLeft, ssLeft}, Case{Qt::RightButton, mbRight, ssRight},
-                          Case{Qt::MiddleButton, mbMiddle, ssMiddle}}) {
+    for (const Case& C :
+         {Case{Qt::LeftButton, mbLeft, ssLeft}, Case{Qt::RightButton, mbRight, ssRight},
+          Case{Qt::MiddleButton, mbMiddle, ssMiddle}}) {
         Form->Presses.clear();
         QTest::mousePress(Form->Paper, C.Qt, Qt::ShiftModifier, QPoint(123, 234));
         QTest::mouseRelease(Form->Paper, C.Qt, Qt::ShiftModifier, QPoint(123, 234));
@@ -139,7 +141,8 @@ TEST_F(PaperTest, PressesOnEditAndCaptionDoNotReachPaper) {
     QTest::mouseClick(Form->windowHandle(), Qt::RightButton, {}, Label.center());
     QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {}, Form->Edit->geometry().center());
     EXPECT_TRUE(Form->Presses.empty());
-    QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {}, QPoint(Label.left(), Label.top() - 2));
+    QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {},
+                      QPoint(Label.left(), Label.top() - 2));
     EXPECT_EQ(Form->Presses.size(), 1u);
 }
 
@@ -148,7 +151,8 @@ TEST_F(PaperTest, PressesOnEditAndCaptionDoNotReachPaper) {
 TEST_F(PaperTest, PressWhileButtonHeldGoesToPaper) {
     QWindow* Window = Form->windowHandle();
     QTest::mousePress(Window, Qt::LeftButton, {}, QPoint(300, 200));
-    QTest::mousePress(Window, Qt::RightButton, Qt::KeyboardModifiers(), Form->Edit->geometry().center());
+    QTest::mousePress(Window, Qt::RightButton, Qt::KeyboardModifiers(),
+                      Form->Edit->geometry().center());
     QTest::mouseRelease(Window, Qt::RightButton, {}, Form->Edit->geometry().center());
     QTest::mouseRelease(Window, Qt::LeftButton, {}, QPoint(300, 200));
     ASSERT_EQ(Form->Presses.size(), 2u);

@@ -1,5 +1,5 @@
-#include "ExtCtrls.h"
 #include "Forms.h"
+#include "ExtCtrls.h"
 #include "SysUtils.h"
 
 #include "ModalBoxes.h"

@@ -25,7 +25,8 @@ public:
         Edit = new TLabeledEdit(this);
         Edit->setGeometry(16, 24, 137, 21);
         Edit->setCaption("Caption:");
-        Paper->OnMouseDown = [this](TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
+        Paper->OnMouseDown = [this](TObject*, TMouseButton Button, TShiftState Shift, int X,
+                                    int Y) {
             Presses.push_back({Button, Shift, X, Y});
         };
     }

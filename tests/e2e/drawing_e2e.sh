@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The real program grows a tree from two real clicks, and a pause text that
+# is not a number brings up the error box.
+#   drawing_e2e.sh PROGRAM XCLOSEWINDOW
+source "$(dirname "$0")/lib.sh"
+program=$1 xclose=$2
+
+start_x 1280x1024
+start_app "$program"
+win=$(wait_window "Orvane Tree") || fail "no window: $(cat "$WORK/app.log")"
+
+click_at "$win" 100 500
+click_at "$win" 200 500
+xdotool mousemove --window "$win" 790 590
+shot_when_settled "$win" "$WORK/tree.png" 30 || fail "the tree did not stop growing"
+
+expect_pixel() {
+    local got
+    got=$(pixel "$WORK/tree.png" "$1" "$2")
+    [[ $got == "$3" ]] || fail "pixel $1,$2 is $got, not $3 ($4)"
+}
+expect_pixel 150 450 255,255,0 "inside the first square"
+expect_pixel 100 450 0,0,0 "the first square's outline"
+expect_pixel 150 380 0,0,0 "inside the first triangle"
+expect_pixel 150 550 255,255,255 "below the base"
+expect_pixel 700 550 255,255,255 "the paper right of the tree"
+expect_pixel 200 350 255,255,0 "inside the second square"
+
+# A pause text that is not a number: the box comes up on the next tree.
+xdotool windowfocus "$win"
+click_at "$win" 80 34
+xdotool key --window "$win" ctrl+a
+xdotool type --window "$win" x
+click_at "$win" 300 500
+click_at "$win" 400 500
+box=$(wait_window "orvane_tree") || fail "no error box appeared"
+xdotool windowfocus "$box"
+xdotool key Return
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^orvane_tree$' >/dev/null 2>&1 || break
+    sleep 0.05
+done
+xdotool search --onlyvisible --name '^orvane_tree$' >/dev/null 2>&1 && fail "the error box did not close"
+
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the error box"
+"$xclose" "$win"
+wait_exit 10
+[[ $EXIT_STATUS == 0 ]] || fail "the program ended with '$EXIT_STATUS'"
+echo "PASS"
