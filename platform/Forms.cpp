@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
@@ -140,12 +141,37 @@ void TApplication::LeaveHandler() {
         Terminate();
 }
 
+namespace {
+
+// A text the box cannot show whole on the screen: one with a word wider than
+// the room there is (a label does not break words), or too long to wrap into
+// a few lines.
+bool TooWideForBox(const QString& Text, const QFontMetrics& Metrics, int Room) {
+    if (Metrics.horizontalAdvance(Text) > 4 * Room)
+        return true;
+    const QStringList Words = Text.split(u' ', Qt::SkipEmptyParts);
+    return std::any_of(Words.begin(), Words.end(),
+                       [&](const QString& Word) { return Metrics.horizontalAdvance(Word) > Room; });
+}
+
+} // namespace
+
 void TApplication::HandleException(const std::exception& Error) {
     QWidget* Owner = QApplication::activeWindow();
     if (!Owner)
         Owner = FMainForm; // no window is active, as under a bare X server
-    QMessageBox Box(QMessageBox::Critical, FTitle,
-                    QString::fromStdString(ErrorBoxText(Error.what())), QMessageBox::Ok, Owner);
+    const QString Text = QString::fromStdString(ErrorBoxText(Error.what()));
+    QMessageBox Box(QMessageBox::Critical, FTitle, Text, QMessageBox::Ok, Owner);
+    // A text too long for the screen is shown shortened in its middle, so
+    // that the box and its button stay on the screen; all of it is under
+    // the box's details.
+    const QScreen* Screen = Owner ? Owner->screen() : QGuiApplication::primaryScreen();
+    const int Room = Screen ? Screen->availableGeometry().width() * 2 / 3 : 640;
+    const QFontMetrics Metrics(Box.font());
+    if (TooWideForBox(Text, Metrics, Room)) {
+        Box.setText(Metrics.elidedText(Text, Qt::ElideMiddle, Room));
+        Box.setDetailedText(Text);
+    }
     Box.exec();
 }
 

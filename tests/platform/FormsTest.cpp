@@ -84,6 +84,24 @@ TEST(TApplication, ErrorFromHandlerShowsStandardBox) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// A text far wider than the screen is shortened in its middle, whole in the
+// details, and the box stays on the screen.
+TEST(TApplication, ErrorBoxForLongTextStaysOnScreen) {
+    ModalBoxCloser Closer;
+    const std::string Long = "'" + std::string(40000, '9') + "' is not a valid integer value";
+    Application->CallHandler([&] { throw EConvertError(Long); });
+    Application->CallHandler([] { throw EConvertError("a short one"); });
+    ASSERT_EQ(Closer.Seen.size(), 2u);
+    const SeenBox& Box = Closer.Seen[0];
+    EXPECT_EQ(Box.DetailedText.toStdString(), Long + ".");
+    EXPECT_TRUE(Box.Text.startsWith("'999"));
+    EXPECT_TRUE(Box.Text.endsWith("integer value."));
+    EXPECT_LT(Box.Text.size(), 1000);
+    EXPECT_TRUE(Box.Screen.contains(Box.Frame)) << Box.Frame.width() << "x" << Box.Frame.height();
+    EXPECT_EQ(Closer.Seen[1].Text, "a short one.");
+    EXPECT_TRUE(Closer.Seen[1].DetailedText.isEmpty());
+}
+
 // Closing the main window while a handler runs leaves the window shown and
 // working; the loop ends once the outermost handler has returned.
 TEST(TApplication, CloseDuringHandlerEndsLoopAfterIt) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
 #include <QTimer>
 
@@ -18,6 +19,9 @@ struct SeenBox {
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons Buttons;
     QWidget* Owner = nullptr;
+    QString DetailedText;
+    QRect Frame;  // where the box was on the screen
+    QRect Screen; // the screen's work area
 };
 
 class ModalBoxCloser {
@@ -28,7 +32,8 @@ public:
             if (!Box || !Box->isVisible())
                 return;
             Seen.push_back({Box->windowTitle(), Box->text(), Box->icon(), Box->standardButtons(),
-                            Box->parentWidget()});
+                            Box->parentWidget(), Box->detailedText(), Box->frameGeometry(),
+                            Box->screen()->availableGeometry()});
             if (QAbstractButton* Ok = Box->button(QMessageBox::Ok))
                 Ok->click();
             else

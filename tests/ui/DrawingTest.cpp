@@ -102,7 +102,9 @@ TEST_F(DrawingTest, FirstPressStoresStartSecondClearsAndGrowsTree) {
     EXPECT_EQ(ClickCount, 0);
     EXPECT_EQ(BaseEnd, (TPoint{200, 500}));
     ASSERT_NE(Paper()->Bitmap(), nullptr);
-    EXPECT_TRUE(SamePicture(Bitmap(), Expected([](TCanvas& C) { PaintTree(C, {100, 500}, {200, 500}); })));
+    EXPECT_TRUE(SamePicture(Bitmap(), Expected([](TCanvas& C) {
+                                PaintTree(C, {100, 500}, {200, 500});
+                            })));
 
     // The first element: a yellow square with a black outline under a black
     // triangle, on white paper.
@@ -132,7 +134,9 @@ TEST_F(DrawingTest, EveryButtonAndEachPressOfDoubleClickCounts) {
     Press(100, 500, Qt::RightButton);
     Press(200, 500, Qt::MiddleButton);
     EXPECT_EQ(ClickCount, 0);
-    EXPECT_TRUE(SamePicture(Bitmap(), Expected([](TCanvas& C) { PaintTree(C, {100, 500}, {200, 500}); })));
+    EXPECT_TRUE(SamePicture(Bitmap(), Expected([](TCanvas& C) {
+                                PaintTree(C, {100, 500}, {200, 500});
+                            })));
 
     QTest::mouseDClick(frmMain->windowHandle(), Qt::LeftButton, {}, QPoint(400, 300));
     EXPECT_EQ(ClickCount, 0);
@@ -152,9 +156,9 @@ TEST_F(DrawingTest, NestedPressDrawsNewTreeThenOuterResumes) {
     EXPECT_EQ(BaseStart, (TPoint{100, 500}));
     EXPECT_EQ(BaseEnd, (TPoint{300, 550}));
     EXPECT_TRUE(SamePicture(Bitmap(), Expected([](TCanvas& C) {
-                  PaintTree(C, {100, 500}, {300, 550});
-                  PaintTree(C, {100, 500}, {200, 500}, 1);
-              })));
+                                PaintTree(C, {100, 500}, {300, 550});
+                                PaintTree(C, {100, 500}, {200, 500}, 1);
+                            })));
 }
 
 // Presses keep arriving while trees grow, each from inside the drawing before
@@ -182,7 +186,8 @@ TEST_F(DrawingTest, NestingIsBounded) {
     EXPECT_EQ(ClickCount, 1);
 
     ASSERT_EQ(Depths.size(), static_cast<std::size_t>(Presses));
-    const std::uintptr_t PerLevel = (Depths[0] - Depths[MaxActiveDrawings - 2]) / (MaxActiveDrawings - 2);
+    const std::uintptr_t PerLevel =
+        (Depths[0] - Depths[MaxActiveDrawings - 2]) / (MaxActiveDrawings - 2);
     RecordProperty("StackBytesPerNestingLevel", std::to_string(PerLevel));
     std::printf("stack per nesting level: %zu bytes\n", static_cast<std::size_t>(PerLevel));
 }
@@ -193,10 +198,10 @@ TEST_F(DrawingTest, PauseTextIsConvertedForEveryElement) {
         bool Valid;
     };
     ModalBoxCloser Closer;
-    for (const Case& C : {Case{"   5", true}, Case{"+5", true}, Case{"$10", true},
-                          Case{"0x10", true}, Case{"-1", true}, Case{"$FFFFFFFF", true},
-                          Case{"5 ", false}, Case{"1.5", false}, Case{"", false},
-                          Case{"x", false}}) {
+    for (const Case& C :
+         {Case{"   5", true}, Case{"+5", true}, Case{"$10", true}, Case{"0x10", true},
+          Case{"-1", true}, Case{"$FFFFFFFF", true}, Case{"5 ", false}, Case{"1.5", false},
+          Case{"", false}, Case{"x", false}}) {
         SCOPED_TRACE(C.Text);
         ClickCount = 0;
         Closer.Seen.clear();
@@ -217,7 +222,9 @@ TEST_F(DrawingTest, PauseTextIsConvertedForEveryElement) {
         EXPECT_EQ(Closer.Seen[0].Title, Application->Title());
         EXPECT_EQ(Closer.Seen[0].Icon, QMessageBox::Critical);
         // Cleared and the first element painted, nothing more.
-        EXPECT_TRUE(SamePicture(Bitmap(), Expected([](TCanvas& C) { PaintTree(C, {100, 500}, {200, 500}, 0, 1); })));
+        EXPECT_TRUE(SamePicture(Bitmap(), Expected([](TCanvas& C) {
+                                    PaintTree(C, {100, 500}, {200, 500}, 0, 1);
+                                })));
     }
 }
 
@@ -231,7 +238,9 @@ TEST_F(DrawingTest, PauseChangedDuringDrawingTakesEffectAtNextElement) {
     EXPECT_EQ(ClickCount, 1);
     ASSERT_EQ(Closer.Seen.size(), 1u);
     EXPECT_EQ(Closer.Seen[0].Text, "'abc' is not a valid integer value.");
-    EXPECT_TRUE(SamePicture(Bitmap(), Expected([](TCanvas& C) { PaintTree(C, {100, 500}, {200, 500}, 0, 2); })));
+    EXPECT_TRUE(SamePicture(Bitmap(), Expected([](TCanvas& C) {
+                                PaintTree(C, {100, 500}, {200, 500}, 0, 2);
+                            })));
 }
 
 // A nested press that fails lets the interrupted drawing resume, which then
@@ -248,9 +257,9 @@ TEST_F(DrawingTest, NestedFailureLetsOuterResumeAndFail) {
     ASSERT_EQ(Closer.Seen.size(), 2u);
     EXPECT_EQ(Closer.Seen[1].Text, "'bad' is not a valid integer value.");
     EXPECT_TRUE(SamePicture(Bitmap(), Expected([](TCanvas& C) {
-                  PaintTree(C, {100, 500}, {300, 550}, 0, 1);
-                  PaintTree(C, {100, 500}, {200, 500}, 1, 1);
-              })));
+                                PaintTree(C, {100, 500}, {300, 550}, 0, 1);
+                                PaintTree(C, {100, 500}, {200, 500}, 1, 1);
+                            })));
 }
 
 // A close request while a tree grows: the drawing goes on to its end in a
@@ -271,7 +280,9 @@ TEST_F(DrawingTest, CloseDuringDrawingEndsProgramAfterIt) {
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(Finished);
     EXPECT_EQ(ClickCount, 0);
-    EXPECT_TRUE(SamePicture(Bitmap(), Expected([](TCanvas& C) { PaintTree(C, {100, 500}, {200, 500}); })));
+    EXPECT_TRUE(SamePicture(Bitmap(), Expected([](TCanvas& C) {
+                                PaintTree(C, {100, 500}, {200, 500});
+                            })));
 }
 
 } // namespace
