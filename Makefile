@@ -3,13 +3,15 @@
 
 BUILD       ?= build
 BUILD_ASAN  ?= build-asan
+BUILD_FUZZ  ?= build-fuzz
+FUZZ_SECONDS ?= 600
 BUILD_BENCH ?= build-release
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR   := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 # CI builds with warnings as errors.
 WERROR      := $(if $(CI),-DORVANE_WERROR=ON,)
 
-.PHONY: all setup build run test bench format
+.PHONY: all setup build run test bench format fuzz fuzz-build
 
 all: build
 
@@ -36,12 +38,28 @@ test: build
 	@[ -f $(BUILD_ASAN)/CMakeCache.txt ] || cmake -S . -B $(BUILD_ASAN) $(GENERATOR) \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON -DORVANE_BUILD_BENCH=OFF $(WERROR)
 	$(SANITIZER_ENV) cmake --build $(BUILD_ASAN) -j $(JOBS)
+	@echo "== a short fuzzing run of StrToInt"
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=15
 	$(SANITIZER_ENV) ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
 bench: setup
 	cmake -S . -B $(BUILD_BENCH) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
-	$(BUILD_BENCH)/bench/bench_growth
+	bench/run.sh $(BUILD_BENCH)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# StrToInt under libFuzzer, from the seed corpus; new inputs it finds are kept
+# in $(BUILD_FUZZ)/corpus. `make fuzz FUZZ_SECONDS=N` for a run of N seconds.
+fuzz-build: setup
+	@[ -f $(BUILD_FUZZ)/CMakeCache.txt ] || CXX=clang++-14 cmake -S . -B $(BUILD_FUZZ) $(GENERATOR) \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_strtoint
+
+fuzz: fuzz-build
+	@mkdir -p $(BUILD_FUZZ)/corpus
+	$(BUILD_FUZZ)/tests/fuzz/fuzz_strtoint -max_total_time=$(FUZZ_SECONDS) -max_len=128 \
+	    -print_final_stats=1 $(BUILD_FUZZ)/corpus tests/fuzz/corpus >$(BUILD_FUZZ)/fuzz.log 2>&1 \
+	    || { tail -n 40 $(BUILD_FUZZ)/fuzz.log; exit 1; }
+	@grep -E '^(Done|stat::number_of_executed_units)' $(BUILD_FUZZ)/fuzz.log

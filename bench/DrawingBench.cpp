@@ -1,0 +1,177 @@
+// The cost of drawing: painting elements on the paper's canvas alone, and the
+// real window growing whole trees from two presses, with every repaint. Runs
+// on whatever Qt platform it is given (offscreen unless QT_QPA_PLATFORM says
+// otherwise); prints the ratios the figures are judged by at the end.
+
+#include "Growth.h"
+#include "Main.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Nanoseconds per element of each run, for the ratios: from its fastest
+// iteration, the one least disturbed by whatever else the machine does.
+std::map<std::string, double> NsPerElement;
+
+std::int64_t CountElements(TPoint A, TPoint B) {
+    std::int64_t Count = 0;
+    GrowTree(A, B, [&](TPoint, TPoint, TPoint, TPoint, TPoint) { ++Count; });
+    return Count;
+}
+
+using Clock = std::chrono::steady_clock;
+double Since(Clock::time_point Start) {
+    return std::chrono::duration<double>(Clock::now() - Start).count();
+}
+
+// Runs Body (which handles Elements elements) once per iteration, timing each.
+template <class TBody>
+void Measure(benchmark::State& State, const std::string& Name, std::int64_t Elements, TBody Body) {
+    double Fastest = 1e300;
+    for (auto _ : State) {
+        const auto Start = Clock::now();
+        Body();
+        const double Seconds = Since(Start);
+        State.SetIterationTime(Seconds);
+        Fastest = std::min(Fastest, Seconds);
+    }
+    State.SetItemsProcessed(Elements * State.iterations());
+    NsPerElement[Name] = Fastest * 1e9 / static_cast<double>(Elements);
+    State.counters["ns_per_element"] = NsPerElement[Name];
+}
+
+// Painting alone: the two polygons of every element of the diagonal tree on
+// an 800 x 600 bitmap, as the program paints them.
+void BM_PaintElements(benchmark::State& State) {
+    QImage Bitmap(800, 600, QImage::Format_RGB32);
+    Bitmap.fill(Qt::white);
+    TCanvas Canvas(Bitmap, {});
+    Measure(State, "paint", CountElements({0, 0}, {799, 599}), [&] {
+        GrowTree({0, 0}, {799, 599}, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
+            Canvas.Brush = {bsSolid, clYellow};
+            Canvas.Polygon({A, B, C, D});
+            Canvas.Brush = {bsSolid, clBlack};
+            Canvas.Polygon({D, C, E});
+        });
+    });
+}
+BENCHMARK(BM_PaintElements)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Marks the whole paper for repainting each time the events are processed,
+// that is, after every element, also those that fall wholly off the paper:
+// what painting that marks the whole paper costs. The benchmark's switch for
+// comparison.
+class WholePaperRepaints {
+public:
+    WholePaperRepaints()
+        : FConnection(QObject::connect(QAbstractEventDispatcher::instance(),
+                                       &QAbstractEventDispatcher::awake,
+                                       [] { frmMain->ui.imgPaper->update(); })) {}
+    ~WholePaperRepaints() { QObject::disconnect(FConnection); }
+    WholePaperRepaints(const WholePaperRepaints&) = delete;
+    WholePaperRepaints& operator=(const WholePaperRepaints&) = delete;
+
+private:
+    QMetaObject::Connection FConnection;
+};
+
+// A press on the paper. (QTest takes the point (0, 0) for the widget's
+// centre, so the events are made here.)
+void Press(int X, int Y) {
+    QWidget* Paper = frmMain->ui.imgPaper;
+    const QPointF At(X, Y);
+    const QPointF Global = Paper->mapToGlobal(At);
+    QMouseEvent Down(QEvent::MouseButtonPress, At, Global, Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(Paper, &Down);
+    QMouseEvent Up(QEvent::MouseButtonRelease, At, Global, Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(Paper, &Up);
+}
+
+// Grows the tree on A-B in the real window from two presses, with the given
+// pause. (The first press only stores the start.)
+void MeasureInWindow(benchmark::State& State, const std::string& Name, TPoint A, TPoint B,
+                     const std::string& Pause) {
+    frmMain->ui.lbledtSpeed->setText(QString::fromStdString(Pause));
+    Measure(State, Name, CountElements(A, B), [&] {
+        ClickCount = 0;
+        Press(A.X, A.Y);
+        Press(B.X, B.Y);
+    });
+}
+
+// The diagonal tree at pause 0 with every repaint; arg 1 repaints the whole
+// paper for each element instead of what the element touched.
+void BM_DiagonalTreeInWindow(benchmark::State& State) {
+    const bool Whole = State.range(0) == 1;
+    std::optional<WholePaperRepaints> WholeRepaints;
+    if (Whole)
+        WholeRepaints.emplace();
+    MeasureInWindow(State, Whole ? "window_whole" : "window_region", {0, 0}, {799, 599}, "0");
+}
+BENCHMARK(BM_DiagonalTreeInWindow)
+    ->ArgName("whole")
+    ->Arg(0)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiagonalTreeInWindow)
+    ->ArgName("whole")
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The pace: the time per element against the pause asked for.
+void BM_Pace(benchmark::State& State) {
+    const int Pause = static_cast<int>(State.range(0));
+    const std::string Name = "pace_" + std::to_string(Pause);
+    MeasureInWindow(State, Name, {100, 500}, {200, 500}, std::to_string(Pause));
+    State.counters["time_over_pause"] = NsPerElement[Name] / (Pause * 1e6);
+}
+BENCHMARK(BM_Pace)->ArgName("pause")->Arg(1)->Arg(10)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    benchmark::Initialize(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application->Initialize(argc, argv);
+    Application->CreateForm(frmMain);
+    frmMain->show();
+    if (!QTest::qWaitForWindowExposed(frmMain))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    auto Ratio = [](const char* Name, const char* Over, const char* Under) {
+        if (NsPerElement.count(Over) && NsPerElement.count(Under))
+            std::printf("%-44s %8.2f\n", Name, NsPerElement[Over] / NsPerElement[Under]);
+    };
+    std::printf("\nRatios on the %s platform:\n", qPrintable(QGuiApplication::platformName()));
+    Ratio("whole-paper repaints / region repaints", "window_whole", "window_region");
+    Ratio("window per element / painting alone", "window_region", "paint");
+    if (NsPerElement.count("pace_1"))
+        std::printf("%-44s %8.3f\n", "time per element / pause, at 1 ms",
+                    NsPerElement["pace_1"] / 1e6);
+    if (NsPerElement.count("pace_10"))
+        std::printf("%-44s %8.3f\n", "time per element / pause, at 10 ms",
+                    NsPerElement["pace_10"] / 1e7);
+    Application->Finalize();
+    return 0;
+}

@@ -1,0 +1,45 @@
+// The program exactly as it starts, with a watch on how deep its drawings
+// nest: it samples the number of active drawings at every press on the paper
+// and every repaint of it, reports the deepest on exit, and fails if the bound
+// was ever passed or a drawing was left active.
+
+#include "Forms.h"
+#include "Main.h"
+
+#include <QEvent>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+class TNestingWatch : public QObject {
+public:
+    int Deepest = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        switch (Event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Paint:
+            Deepest = std::max(Deepest, ActiveDrawings);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+} // namespace
+
+int main(int argc, char* argv[]) {
+    Application->Initialize(argc, argv);
+    Application->MainFormOnTaskbar = true;
+    Application->CreateForm(frmMain);
+    TNestingWatch Watch;
+    frmMain->ui.imgPaper->installEventFilter(&Watch);
+    Application->Run();
+    std::printf("deepest nesting: %d of at most %d; active at the end: %d\n", Watch.Deepest,
+                MaxActiveDrawings, ActiveDrawings);
+    return Watch.Deepest <= MaxActiveDrawings && ActiveDrawings == 0 ? 0 : 3;
+}
