@@ -11,7 +11,7 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # a real X server for the end-to-end tests, and tools to drive and read it
-    xvfb xauth xdotool x11-utils imagemagick libx11-dev
+    xvfb xauth xdotool x11-utils imagemagick libx11-dev openbox xclip
     # sanitizers, fuzzing and formatting
     clang-14 libclang-rt-14-dev clang-format
     # a font that is there on every machine, so text metrics are stable

@@ -9,20 +9,29 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
 class TNestingWatch : public QObject {
 public:
     int Deepest = 0;
+    // The stack at a press with no drawing active, and the deepest it went.
+    std::uintptr_t StackTop = 0;
+    std::uintptr_t StackLow = UINTPTR_MAX;
 
 protected:
     bool eventFilter(QObject*, QEvent* Event) override {
+        const char Here = 0;
+        const auto Address = reinterpret_cast<std::uintptr_t>(&Here);
         switch (Event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::Paint:
             Deepest = std::max(Deepest, ActiveDrawings);
+            if (ActiveDrawings == 0)
+                StackTop = std::max(StackTop, Address);
+            StackLow = std::min(StackLow, Address);
             break;
         default:
             break;
@@ -41,5 +50,8 @@ int main(int argc, char* argv[]) {
     Application->Run();
     std::printf("deepest nesting: %d of at most %d; active at the end: %d\n", Watch.Deepest,
                 MaxActiveDrawings, ActiveDrawings);
+    if (Watch.StackTop > Watch.StackLow)
+        std::printf("stack taken by the nesting: %zu KiB\n",
+                    static_cast<std::size_t>((Watch.StackTop - Watch.StackLow) / 1024));
     return Watch.Deepest <= MaxActiveDrawings && ActiveDrawings == 0 ? 0 : 3;
 }

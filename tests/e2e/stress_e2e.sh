@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# A storm of user input for a bounded time while trees grow at pause 0 and 1:
+# presses of every button on and off the paper, double clicks, presses while
+# a button is held, valid and invalid pause texts (each error box closed),
+# resizing and minimising; then a pause text of tens of thousands of
+# characters, whose error box must stay on the screen; then a close request.
+# The program must never crash, nest no deeper than its bound, and end with
+# status 0 once its drawings are done.
+#   stress_e2e.sh HARNESS XCLOSEWINDOW [SECONDS]
+source "$(dirname "$0")/lib.sh"
+harness=$1 xclose=$2 seconds=${3:-${STRESS_SECONDS:-30}}
+command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit $SKIP; }
+command -v xclip >/dev/null || { echo "SKIP: xclip is not installed"; exit $SKIP; }
+
+start_x 1280x1024
+openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+WM_PID=$!
+trap 'kill $WM_PID 2>/dev/null || true; cleanup' EXIT
+sleep 0.5
+start_app "$harness"
+win=$(wait_window "Orvane Tree") || fail "no window: $(cat "$WORK/app.log")"
+title=$(basename "$harness") # the error box's caption: the program's file name
+
+alive() { kill -0 "$APP_PID" 2>/dev/null || fail "the program died during the storm"; }
+close_boxes() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null); do
+        xdotool windowactivate "$id" 2>/dev/null || true
+        xdotool key Return 2>/dev/null || true
+    done
+}
+set_pause() {
+    xdotool mousemove --window "$win" 80 34 click 1 key ctrl+a type -- "$1" 2>/dev/null || true
+}
+
+RANDOM=4242
+lastx=400 lasty=300
+end=$((SECONDS + seconds))
+actions=0
+while ((SECONDS < end)); do
+    alive
+    # Mostly near the last press, so that most trees stay small; now and
+    # then anywhere on the screen, also off the window.
+    # (Screen coordinates: the window is where the window manager has it.)
+    if ((RANDOM % 10 < 7)); then
+        x=$((lastx + RANDOM % 301 - 150)) y=$((lasty + RANDOM % 301 - 150))
+        ((x < 0)) && x=0
+        ((y < 0)) && y=0
+    else
+        x=$((RANDOM % 1280)) y=$((RANDOM % 1024))
+    fi
+    lastx=$x lasty=$y
+    case $((RANDOM % 15)) in
+    0 | 1 | 2 | 3 | 4) xdotool mousemove "$x" "$y" click $((RANDOM % 3 + 1)) ;;
+    5) xdotool mousemove "$x" "$y" click --repeat 2 --delay 30 1 ;;
+    6) # held down, then another button anywhere: it goes to the paper
+        xdotool mousemove "$x" "$y" mousedown 1 \
+            mousemove $((RANDOM % 1280)) $((RANDOM % 1024)) click 3 mouseup 1 ;;
+    7) # a burst while a tree grows: presses nest until the bound
+        set_pause 1
+        xdotool mousemove "$x" "$y" click 1 click --repeat 90 --delay 3 1 ;;
+    8) set_pause $((RANDOM % 2)) ;;
+    9) set_pause "$(printf '%s\n' x '' 1.5 ' 1' '-3' | sed -n "$((RANDOM % 5 + 1))p")" ;;
+    10) xdotool windowsize "$win" $((RANDOM % 700 + 300)) $((RANDOM % 550 + 200)) ;;
+    11)
+        xdotool windowminimize "$win"
+        sleep 0.1
+        xdotool windowactivate "$win" 2>/dev/null || xdotool windowmap "$win"
+        ;;
+    *) close_boxes ;;
+    esac 2>/dev/null || true
+    close_boxes
+    actions=$((actions + 1))
+done
+echo "storm: $actions actions in $seconds s"
+
+# Until no error box has come up for a while, the pause at 0: whatever still
+# grows then finishes quickly. (Keys typed while a box is up go to the box.)
+settle() {
+    local quiet=0
+    xdotool windowmap "$win" windowactivate "$win" 2>/dev/null || true
+    for _ in $(seq 200); do
+        alive
+        close_boxes
+        set_pause 0
+        sleep 0.3
+        if xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; then
+            quiet=0
+        elif ((++quiet >= 3)); then
+            return 0
+        fi
+    done
+    fail "error boxes kept coming"
+}
+settle
+
+# A pause text of 30000 characters: its box must fit on the screen.
+head -c 30000 /dev/zero | tr '\0' '9' | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+CLIP_PID=$!
+sleep 0.3
+xdotool windowsize "$win" 800 600
+xdotool mousemove --window "$win" 80 34 click 1 key ctrl+a key ctrl+v
+box=
+for x in 300 400 500; do # the first press may set a start, the second end a base
+    xdotool mousemove --window "$win" "$x" 500 click 1
+    box=$(wait_window "$title" 2>/dev/null) && break
+done
+[[ -n $box ]] || fail "no error box for the long pause text"
+read -r bx by bw bh < <(window_geometry "$box")
+((bx >= 0 && by >= 0 && bx + bw <= 1280 && by + bh <= 1024)) ||
+    fail "the error box is off the screen at $bx,$by, $bw x $bh"
+kill $CLIP_PID 2>/dev/null || true
+settle
+
+# Ask the window to close, again now and then: a request that comes while
+# an error box is up is dropped, as the window is blocked by the box.
+for i in $(seq ${STRESS_END_WAIT:-1200}); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    ((i % 20 == 1)) && "$xclose" "$win" 2>/dev/null
+    close_boxes
+    sleep 0.1
+done
+wait_exit 1
+[[ $EXIT_STATUS == 0 ]] || fail "the program ended with '$EXIT_STATUS' after the close request"
+grep -q '^deepest nesting' "$WORK/app.log" || fail "no nesting report"
+grep -E '^(deepest nesting|stack taken)' "$WORK/app.log"
+echo "PASS"
