@@ -11,7 +11,7 @@ GENERATOR   := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 # CI builds with warnings as errors.
 WERROR      := $(if $(CI),-DORVANE_WERROR=ON,)
 
-.PHONY: all setup build run test bench format fuzz fuzz-build
+.PHONY: all setup build run test bench format fuzz fuzz-build icons screenshot package
 
 all: build
 
@@ -63,3 +63,15 @@ fuzz: fuzz-build
 	    -print_final_stats=1 $(BUILD_FUZZ)/corpus tests/fuzz/corpus >$(BUILD_FUZZ)/fuzz.log 2>&1 \
 	    || { tail -n 40 $(BUILD_FUZZ)/fuzz.log; exit 1; }
 	@grep -E '^(Done|stat::number_of_executed_units)' $(BUILD_FUZZ)/fuzz.log
+
+# Draws the program's icons into icons/ with the program's own tree code.
+icons: build
+	$(BUILD)/tools/make_icons icons
+
+# The README's picture: a tree grown in the real window on a private X server.
+screenshot: build
+	scripts/screenshot.sh $(BUILD)/ui/orvane_tree docs/screenshot.png 350 580 450 580 4
+
+# The Debian package, in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB

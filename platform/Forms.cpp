@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
@@ -95,6 +97,14 @@ void TApplication::Initialize(int& Argc, char** Argv) {
     // The program ends by Terminate only, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     FTitle = TitleFromExeName(QCoreApplication::applicationFilePath());
+    // The program's icon: the images the program has built in under
+    // :/mainicon, one for each size.
+    QIcon Icon;
+    for (QDirIterator It(":/mainicon", {"*.png"}, QDir::Files, QDirIterator::Subdirectories);
+         It.hasNext();)
+        Icon.addFile(It.next());
+    if (!Icon.isNull())
+        QApplication::setWindowIcon(Icon);
 }
 
 void TApplication::AddForm(TForm* Form) {

@@ -14,6 +14,8 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick libx11-dev openbox xclip
     # sanitizers, fuzzing and formatting
     clang-14 libclang-rt-14-dev clang-format
+    # packaging and its checks
+    dpkg-dev desktop-file-utils appstream
     # a font that is there on every machine, so text metrics are stable
     fonts-dejavu-core
 )

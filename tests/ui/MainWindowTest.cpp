@@ -34,6 +34,13 @@ TEST_F(MainWindowTest, TitleSizeAndFont) {
     EXPECT_NE(frmMain->minimumSize(), frmMain->maximumSize()); // sizeable
 }
 
+// The program's icon, built in at every size, is the window's.
+TEST_F(MainWindowTest, WindowShowsProgramIcon) {
+    const QList<QSize> Sizes = frmMain->windowIcon().availableSizes();
+    for (const int Pixels : {16, 20, 24, 32, 40, 48, 64, 128, 256})
+        EXPECT_TRUE(Sizes.contains(QSize(Pixels, Pixels))) << Pixels;
+}
+
 TEST_F(MainWindowTest, ControlsAndTheirSettings) {
     TImage* Paper = frmMain->ui.imgPaper;
     TLabeledEdit* Edit = frmMain->ui.lbledtSpeed;

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Fails when a C++ source of the project is not formatted as .clang-format says.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+command -v clang-format >/dev/null || { echo "SKIP: clang-format is not installed"; exit 77; }
+if git rev-parse --git-dir >/dev/null 2>&1; then
+    files=$(git ls-files '*.cpp' '*.h')
+else
+    files=$(find platform tree ui tests bench tools -name '*.cpp' -o -name '*.h')
+fi
+# shellcheck disable=SC2086
+clang-format --dry-run -Werror $files
+echo "PASS: $(wc -w <<<"$files") files formatted"
