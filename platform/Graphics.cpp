@@ -48,7 +48,7 @@ void TCanvas::Touch(QRect Rect) {
 void TCanvas::Polygon(std::initializer_list<TPoint> Points) {
     if (!FPainter.isActive() || Points.size() == 0)
         return;
-    if (Pen.Color != FAppliedPen.Color || Pen.Width != FAppliedPen.Width)
+    if (Pen != FAppliedPen)
         ApplyPen();
     ApplyBrush();
     QVarLengthArray<QPoint, 8> QtPoints;

@@ -23,6 +23,8 @@ struct TBrush {
 struct TPen {
     TColor Color = clBlack;
     int Width = 1;
+
+    friend bool operator==(const TPen&, const TPen&) = default;
 };
 
 // The Qt colour of a TColor; system colours come from the palette.

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v clang-format >/dev/null || { echo "SKIP: clang-format is not installed"; exit 77; }
 if git rev-parse --git-dir >/dev/null 2>&1; then
-    files=$(git ls-files '*.cpp' '*.h')
+    files=$(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 else
     files=$(find platform tree ui tests bench tools -name '*.cpp' -o -name '*.h')
 fi

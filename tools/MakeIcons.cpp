@@ -28,7 +28,7 @@ struct TIconSize {
 };
 
 // Larger icons take longer bases, so deeper trees.
-constexpr TIconSize Sizes[] = {{16, 8},  {20, 9},  {24, 11},  {32, 13},  {40, 16},
+constexpr TIconSize Sizes[] = {{16, 8},  {20, 9},  {24, 11},  {32, 13}, {40, 16},
                                {48, 19}, {64, 23}, {128, 40}, {256, 64}};
 
 struct TElement {
@@ -50,8 +50,7 @@ QImage DrawIcon(const TIconSize& Size) {
             Bottom = std::max(Bottom, P.Y);
         }
     const double Margin = Size.Pixels / 32.0;
-    const double Scale =
-        (Size.Pixels - 2 * Margin) / std::max(Right - Left, Bottom - Top);
+    const double Scale = (Size.Pixels - 2 * Margin) / std::max(Right - Left, Bottom - Top);
     const double OffsetX = (Size.Pixels - (Right - Left) * Scale) / 2 - Left * Scale;
     const double OffsetY = (Size.Pixels - (Bottom - Top) * Scale) / 2 - Top * Scale;
     auto Map = [&](TPoint P) { return QPointF(OffsetX + P.X * Scale, OffsetY + P.Y * Scale); };

@@ -2,7 +2,7 @@
 # The real program grows a tree from two real clicks, and a pause text that
 # is not a number brings up the error box.
 #   drawing_e2e.sh PROGRAM XCLOSEWINDOW
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../../scripts/xsession.sh"
 program=$1 xclose=$2
 
 start_x 1280x1024

@@ -7,7 +7,7 @@
 # The program must never crash, nest no deeper than its bound, and end with
 # status 0 once its drawings are done.
 #   stress_e2e.sh HARNESS XCLOSEWINDOW [SECONDS]
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../../scripts/xsession.sh"
 harness=$1 xclose=$2 seconds=${3:-${STRESS_SECONDS:-30}}
 command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit $SKIP; }
 command -v xclip >/dev/null || { echo "SKIP: xclip is not installed"; exit $SKIP; }

@@ -3,7 +3,7 @@
 # mapped centred with an 800 x 600 client area, and a close request ends it
 # with status 0.
 #   window_e2e.sh PROGRAM XCLOSEWINDOW
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../../scripts/xsession.sh"
 program=$1 xclose=$2
 
 start_x 1280x1024

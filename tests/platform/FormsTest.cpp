@@ -2,6 +2,7 @@
 #include "ExtCtrls.h"
 #include "SysUtils.h"
 
+#include "EventLoop.h"
 #include "ModalBoxes.h"
 
 #include <QCloseEvent>
@@ -127,11 +128,7 @@ TEST(TApplication, CloseDuringHandlerEndsLoopAfterIt) {
             OuterDone = true;
         });
     });
-    QTimer Guard; // ends the test instead of hanging when the loop never quits
-    Guard.setSingleShot(true);
-    QObject::connect(&Guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    Guard.start(10000);
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(ExecGuarded(10000), 0);
     EXPECT_TRUE(NestedDone);
     EXPECT_TRUE(OuterDone);
     EXPECT_TRUE(StillShown);
@@ -147,11 +144,7 @@ TEST(TApplication, CloseBetweenHandlersEndsLoopAtOnce) {
     Application->CreateForm(Main);
     Main->show();
     QTimer::singleShot(0, [&] { Main->close(); });
-    QTimer Guard;
-    Guard.setSingleShot(true);
-    QObject::connect(&Guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    Guard.start(10000);
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(ExecGuarded(10000), 0);
     EXPECT_TRUE(Main->isVisible());
     delete Main;
 }

@@ -1,6 +1,7 @@
 #include "Growth.h"
 #include "Main.h"
 
+#include "EventLoop.h"
 #include "ModalBoxes.h"
 
 #include <QCoreApplication>
@@ -273,11 +274,7 @@ TEST_F(DrawingTest, CloseDuringDrawingEndsProgramAfterIt) {
         Finished = true;
         EXPECT_TRUE(frmMain->isVisible());
     });
-    QTimer Guard;
-    Guard.setSingleShot(true);
-    QObject::connect(&Guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    Guard.start(20000);
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(ExecGuarded(20000), 0);
     EXPECT_TRUE(Finished);
     EXPECT_EQ(ClickCount, 0);
     EXPECT_TRUE(SamePicture(Bitmap(), Expected([](TCanvas& C) {

@@ -1,5 +1,6 @@
-# Helpers for the end-to-end tests: a private X server, the program on it,
-# and ways to look at and drive its windows. Sourced by the test scripts.
+# Helpers for scripts that run the program on a private X server: the
+# server, the program on it, and ways to look at and drive its windows.
+# Sourced by the end-to-end tests, the benchmarks and the screenshot script.
 
 set -euo pipefail
 
