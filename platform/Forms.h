@@ -81,6 +81,7 @@ public:
     // Asks the program to end: at once between event handlers, or when the
     // outermost running handler has returned.
     void Terminate();
+    // An end asked for and waiting for the running handlers to return.
     bool Terminated() const { return FTerminated; }
 
     TForm* MainForm() const { return FMainForm; }
