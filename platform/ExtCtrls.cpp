@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -29,27 +30,35 @@ std::optional<TMouseButton> ToMouseButton(Qt::MouseButton Button) {
 
 TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons) {
     TShiftState Shift = 0;
-    if (Modifiers & Qt::ShiftModifier)
-        Shift |= ssShift;
-    if (Modifiers & Qt::AltModifier)
-        Shift |= ssAlt;
-    if (Modifiers & Qt::ControlModifier)
-        Shift |= ssCtrl;
-    if (Buttons & Qt::LeftButton)
-        Shift |= ssLeft;
-    if (Buttons & Qt::RightButton)
-        Shift |= ssRight;
-    if (Buttons & Qt::MiddleButton)
-        Shift |= ssMiddle;
+    for (const auto [Key, Flag] :
+         {std::pair{Qt::ShiftModifier, ssShift}, std::pair{Qt::AltModifier, ssAlt},
+          std::pair{Qt::ControlModifier, ssCtrl}})
+        if (Modifiers & Key)
+            Shift |= Flag;
+    for (const auto [Button, Flag] :
+         {std::pair{Qt::LeftButton, ssLeft}, std::pair{Qt::RightButton, ssRight},
+          std::pair{Qt::MiddleButton, ssMiddle}})
+        if (Buttons & Button)
+            Shift |= Flag;
     return Shift;
 }
 
-// The device pixel that holds a point given in device-independent pixels.
-int ToDevice(qreal Logical, qreal Ratio) {
-    const double Device = std::floor(Logical * Ratio);
+// The pixel of the finer grid that holds a coordinate of the coarser one,
+// Ratio times finer (device pixels from device-independent ones, say).
+int FinerPixel(qreal Coarse, qreal Ratio) {
+    const double Fine = std::floor(Coarse * Ratio);
     constexpr double Lo = std::numeric_limits<int>::min();
     constexpr double Hi = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(Device, Lo, Hi));
+    return static_cast<int>(std::clamp(Fine, Lo, Hi));
+}
+
+// A rectangle moved to a grid Ratio times finer (or coarser, for a ratio
+// below 1), rounded outwards so that it covers all of the original.
+QRect ScaleOutwards(const QRect& Rect, qreal Ratio) {
+    const QPoint TopLeft(FinerPixel(Rect.left(), Ratio), FinerPixel(Rect.top(), Ratio));
+    const QPoint End(static_cast<int>(std::ceil((Rect.right() + 1) * Ratio)),
+                     static_cast<int>(std::ceil((Rect.bottom() + 1) * Ratio)));
+    return QRect(TopLeft, End - QPoint(1, 1));
 }
 
 } // namespace
@@ -88,25 +97,16 @@ TCanvas* TImage::Canvas() {
 }
 
 void TImage::Changed(const QRect& DeviceRect) {
-    // Only what the drawing touched is repainted, in device-independent
-    // pixels rounded outwards; nothing is painted before the paint event.
-    const qreal Ratio = devicePixelRatioF();
-    const int Left = static_cast<int>(std::floor(DeviceRect.left() / Ratio));
-    const int Top = static_cast<int>(std::floor(DeviceRect.top() / Ratio));
-    const int Right = static_cast<int>(std::ceil((DeviceRect.right() + 1) / Ratio));
-    const int Bottom = static_cast<int>(std::ceil((DeviceRect.bottom() + 1) / Ratio));
-    update(QRect(Left, Top, Right - Left, Bottom - Top));
+    // Only what the drawing touched is repainted; nothing is painted before
+    // the paint event.
+    update(ScaleOutwards(DeviceRect, 1 / devicePixelRatioF()));
 }
 
 void TImage::paintEvent(QPaintEvent* Event) {
     if (!FBitmap)
         return;
     const qreal Ratio = devicePixelRatioF();
-    const QRect Dirty = Event->rect();
-    const QRect Source = QRect(QPoint(ToDevice(Dirty.left(), Ratio), ToDevice(Dirty.top(), Ratio)),
-                               QPoint(ToDevice(Dirty.right() + 1, Ratio) - 1,
-                                      ToDevice(Dirty.bottom() + 1, Ratio) - 1)) &
-                         FBitmap->rect();
+    const QRect Source = ScaleOutwards(Event->rect(), Ratio) & FBitmap->rect();
     if (Source.isEmpty())
         return;
     QPainter Painter(this);
@@ -124,8 +124,8 @@ void TImage::MouseDown(QMouseEvent* Event, TShiftState Extra) {
     // While a button is held Qt delivers further presses here even outside
     // the control; their positions are used as they are.
     const qreal Ratio = devicePixelRatioF();
-    const int X = ToDevice(Event->position().x(), Ratio);
-    const int Y = ToDevice(Event->position().y(), Ratio);
+    const int X = FinerPixel(Event->position().x(), Ratio);
+    const int Y = FinerPixel(Event->position().y(), Ratio);
     const TShiftState Shift = ToShiftState(Event->modifiers(), Event->buttons()) | Extra;
     if (OnMouseDown)
         Application->CallHandler([&] { OnMouseDown(this, *Button, Shift, X, Y); });

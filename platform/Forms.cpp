@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QMessageBox>

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 SKIP=77
-for tool in Xvfb xdotool xwininfo import; do
+for tool in Xvfb xdpyinfo xdotool xwininfo import; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $SKIP; }
 done
 
@@ -26,17 +26,28 @@ fail() {
 }
 
 # Starts an X server of the given size on a free display and exports DISPLAY.
+# Servers started at the same moment by tests running side by side can race
+# for a display; a server that does not answer is replaced.
 start_x() {
     local size=$1
-    Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$WORK/display" 2>"$WORK/xvfb.log" &
-    XVFB_PID=$!
-    for _ in $(seq 100); do
-        [[ -s $WORK/display ]] && break
-        sleep 0.05
-    done
-    [[ -s $WORK/display ]] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-    export DISPLAY=":$(cat "$WORK/display")"
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    for _ in 1 2 3 4 5; do
+        : >"$WORK/display"
+        Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$WORK/display" 2>"$WORK/xvfb.log" &
+        XVFB_PID=$!
+        for _ in $(seq 100); do
+            [[ -s $WORK/display ]] && break
+            sleep 0.05
+        done
+        if [[ -s $WORK/display ]]; then
+            export DISPLAY=":$(cat "$WORK/display")"
+            kill -0 "$XVFB_PID" 2>/dev/null && xdpyinfo >/dev/null 2>&1 && return 0
+        fi
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        sleep 0.$((RANDOM % 5 + 1))
+    done
+    fail "no X server would start: $(cat "$WORK/xvfb.log")"
 }
 
 # Starts the program; its output goes to $WORK/app.log.

@@ -60,12 +60,12 @@ void PaintTree(TCanvas& Canvas, TPoint A, TPoint B, int First = 0, int Count = 1
 }
 
 // A press delivered the next time the window handles its events.
-void PostPress(QWidget* Target, QPoint At, Qt::MouseButton Button = Qt::LeftButton) {
+void PostPress(QWidget* Target, QPoint At) {
     const QPointF Global = Target->mapToGlobal(QPointF(At));
     QCoreApplication::postEvent(Target, new QMouseEvent(QEvent::MouseButtonPress, At, Global,
-                                                        Button, Button, Qt::NoModifier));
+                                                        Qt::LeftButton, Qt::LeftButton, {}));
     QCoreApplication::postEvent(Target, new QMouseEvent(QEvent::MouseButtonRelease, At, Global,
-                                                        Button, Qt::NoButton, Qt::NoModifier));
+                                                        Qt::LeftButton, Qt::NoButton, {}));
 }
 
 class DrawingTest : public testing::Test {
