@@ -30,12 +30,12 @@ std::optional<TMouseButton> ToMouseButton(Qt::MouseButton Button) {
 
 TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons) {
     TShiftState Shift = 0;
-    for (const auto [Key, Flag] :
+    for (const auto& [Key, Flag] :
          {std::pair{Qt::ShiftModifier, ssShift}, std::pair{Qt::AltModifier, ssAlt},
           std::pair{Qt::ControlModifier, ssCtrl}})
         if (Modifiers & Key)
             Shift |= Flag;
-    for (const auto [Button, Flag] :
+    for (const auto& [Button, Flag] :
          {std::pair{Qt::LeftButton, ssLeft}, std::pair{Qt::RightButton, ssRight},
           std::pair{Qt::MiddleButton, ssMiddle}})
         if (Buttons & Button)
