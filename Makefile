@@ -48,7 +48,7 @@ bench: setup
 	bench/run.sh $(BUILD_BENCH)
 
 format:
-	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | xargs clang-format -i
+	scripts/check-format.sh --fix
 
 # StrToInt under libFuzzer, from the seed corpus; new inputs it finds are kept
 # in $(BUILD_FUZZ)/corpus. `make fuzz FUZZ_SECONDS=N` for a run of N seconds.

@@ -159,6 +159,10 @@ void TLabeledEdit::setCaption(const QString& Caption) {
     if (!FLabel)
         return;
     FLabel->setText(Caption);
+    FitLabel();
+}
+
+void TLabeledEdit::FitLabel() {
     FLabel->adjustSize();
     PlaceLabel();
 }
@@ -175,10 +179,8 @@ bool TLabeledEdit::event(QEvent* Event) {
         PlaceLabel();
         break;
     case QEvent::FontChange:
-        if (FLabel) {
-            FLabel->adjustSize();
-            PlaceLabel();
-        }
+        if (FLabel)
+            FitLabel();
         break;
     case QEvent::ParentChange:
         // The label lives beside the edit, on the edit's parent.

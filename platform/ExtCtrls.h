@@ -81,6 +81,8 @@ protected:
     bool event(QEvent* Event) override;
 
 private:
+    // Sizes the label to its text and places it above the edit.
+    void FitLabel();
     void PlaceLabel();
 
     QPointer<QLabel> FLabel;
