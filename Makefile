@@ -51,15 +51,18 @@ format:
 	scripts/check-format.sh --fix
 
 # StrToInt under libFuzzer, from the seed corpus; new inputs it finds are kept
-# in $(BUILD_FUZZ)/corpus. `make fuzz FUZZ_SECONDS=N` for a run of N seconds.
+# in $(BUILD_FUZZ)/corpus, and an input that fails in $(BUILD_FUZZ)/artifacts
+# (a real one belongs in StrToInt's test table as a case). `make fuzz
+# FUZZ_SECONDS=N` for a run of N seconds.
 fuzz-build: setup
 	@[ -f $(BUILD_FUZZ)/CMakeCache.txt ] || CXX=clang++-14 cmake -S . -B $(BUILD_FUZZ) $(GENERATOR) \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_strtoint
 
 fuzz: fuzz-build
-	@mkdir -p $(BUILD_FUZZ)/corpus
+	@mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/artifacts
 	$(BUILD_FUZZ)/tests/fuzz/fuzz_strtoint -max_total_time=$(FUZZ_SECONDS) -max_len=128 \
+	    -artifact_prefix=$(BUILD_FUZZ)/artifacts/ \
 	    -print_final_stats=1 $(BUILD_FUZZ)/corpus tests/fuzz/corpus >$(BUILD_FUZZ)/fuzz.log 2>&1 \
 	    || { tail -n 40 $(BUILD_FUZZ)/fuzz.log; exit 1; }
 	@grep -E '^(Done|stat::number_of_executed_units)' $(BUILD_FUZZ)/fuzz.log
