@@ -3,8 +3,10 @@
 #include "PaperForm.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QStyleHints>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -124,6 +126,7 @@ TEST_F(PaperTest, EveryButtonPressReachesHandlerWithItsPosition) {
     }
     Form->Presses.clear();
     QTest::mousePress(Form->Paper, Qt::BackButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(Form->Paper, Qt::BackButton, {}, QPoint(5, 5));
     EXPECT_TRUE(Form->Presses.empty());
 }
 
@@ -177,6 +180,67 @@ TEST(TLabeledEdit, CaptionSitsAboveAndFitsItsText) {
     EXPECT_EQ(Label->y() + Label->height() + TLabeledEdit::LabelSpacing, 60);
     Form.Edit->hide();
     EXPECT_TRUE(Label->isHidden());
+}
+
+// The text is selected when the focus enters the edit: as its window first
+// shows, by the keyboard, by the program; not when it comes back with its
+// window, nor on a click.
+TEST(TLabeledEdit, SelectsTextWhenFocusEnters) {
+    PaperForm Form;
+    Form.Edit->setText("123");
+    Form.show();
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    ASSERT_TRUE(Form.Edit->hasFocus());
+    EXPECT_EQ(Form.Edit->selectedText(), "123");
+
+    Form.Edit->setCursorPosition(1);
+    {
+        TForm Other;
+        Other.show();
+        Other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Other));
+    }
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    ASSERT_TRUE(Form.Edit->hasFocus());
+    EXPECT_FALSE(Form.Edit->hasSelectedText());
+    EXPECT_EQ(Form.Edit->cursorPosition(), 1);
+
+    Form.Edit->clearFocus();
+    Form.Edit->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(Form.Edit->selectedText(), "123");
+    Form.Edit->clearFocus();
+    Form.Edit->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(Form.Edit->selectedText(), "123");
+    Form.Edit->clearFocus();
+    QTest::mouseClick(Form.windowHandle(), Qt::LeftButton, {}, Form.Edit->geometry().center());
+    EXPECT_TRUE(Form.Edit->hasFocus());
+    EXPECT_FALSE(Form.Edit->hasSelectedText());
+}
+
+// A long text, which Qt's edit lays out whole at every paint, gets a caret
+// that does not blink, so that the program stays idle; the blinking comes
+// back with a short text, or when the edit goes.
+TEST(TLabeledEdit, CaretStaysSteadyWithLongText) {
+    const int FlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    ASSERT_GT(FlashTime, 0);
+    {
+        TLabeledEdit Edit;
+        Edit.setText(QString(TLabeledEdit::LongText, u'9'));
+        EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), FlashTime);
+        Edit.setText(QString(TLabeledEdit::LongText + 1, u'9'));
+        EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+        Edit.setText("5");
+        EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), FlashTime);
+        Edit.setText(QString(1000000, u'9'));
+        TLabeledEdit Second;
+        Second.setText(QString(1000000, u'9'));
+        Edit.setText("5");
+        EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0)
+            << "the second still has one";
+    }
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), FlashTime);
 }
 
 TEST(TLabeledEdit, TakesTextOfAnyLength) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -71,6 +72,7 @@ void PostPress(QWidget* Target, QPoint At) {
 class DrawingTest : public testing::Test {
 protected:
     void SetUp() override {
+        Saved = {ClickCount, BaseStart, BaseEnd};
         ClickCount = 0;
         BaseStart = BaseEnd = {};
         Application->CreateForm(frmMain);
@@ -82,7 +84,11 @@ protected:
         EXPECT_EQ(ActiveDrawings, 0);
         delete frmMain;
         frmMain = nullptr;
+        std::tie(ClickCount, BaseStart, BaseEnd) = Saved;
     }
+
+    // The click state from before the test, put back after it.
+    std::tuple<int, TPoint, TPoint> Saved;
 
     static TImage* Paper() { return frmMain->ui.imgPaper; }
     static const QImage& Bitmap() { return *Paper()->Bitmap(); }
