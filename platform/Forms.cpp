@@ -152,15 +152,50 @@ void TApplication::LeaveHandler() {
 
 namespace {
 
+// Longer than a box could show on a few lines on any screen: such a text is
+// shortened without being measured, which for a megabyte would take seconds.
+constexpr qsizetype LongText = 2000;
+// The most of a text the box's details show: their text view lays out all
+// of it, and a megabyte takes minutes there.
+constexpr qsizetype MostDetails = 20000;
+
 // A text the box cannot show whole on the screen: one with a word wider than
 // the room there is (a label does not break words), or too long to wrap into
 // a few lines.
 bool TooWideForBox(const QString& Text, const QFontMetrics& Metrics, int Room) {
-    if (Metrics.horizontalAdvance(Text) > 4 * Room)
+    if (Text.size() > LongText || Metrics.horizontalAdvance(Text) > 4 * Room)
         return true;
     const QStringList Words = Text.split(u' ', Qt::SkipEmptyParts);
     return std::any_of(Words.begin(), Words.end(),
                        [&](const QString& Word) { return Metrics.horizontalAdvance(Word) > Room; });
+}
+
+// The first and the last characters of a text, Keep of them in all, with
+// Mark between them where the rest is left out (a "%1" in it says how many
+// characters); never splits a character made of two UTF-16 units.
+QString Abridged(const QString& Text, qsizetype Keep, QString Mark) {
+    if (Text.size() <= Keep)
+        return Text;
+    qsizetype Head = Keep * 3 / 4;
+    qsizetype Tail = Keep - Head;
+    if (Text.at(Head - 1).isHighSurrogate())
+        --Head;
+    if (Text.at(Text.size() - Tail).isLowSurrogate())
+        --Tail;
+    Mark.replace(QStringLiteral("%1"), QString::number(Text.size() - Head - Tail));
+    return Text.left(Head) + Mark + Text.right(Tail);
+}
+
+// Control characters, which a label would drop or act on (a NUL, a tab, an
+// escape), shown by their pictures (U+2400 to U+241F, U+2421 for DEL).
+QString WithControlPictures(QString Text) {
+    for (QChar& C : Text) {
+        if (C.unicode() < 0x20)
+            C = QChar(0x2400 + C.unicode());
+        else if (C.unicode() == 0x7F)
+            C = QChar(0x2421);
+    }
+    return Text;
 }
 
 } // namespace
@@ -169,17 +204,26 @@ void TApplication::HandleException(const std::exception& Error) {
     QWidget* Owner = QApplication::activeWindow();
     if (!Owner)
         Owner = FMainForm; // no window is active, as under a bare X server
-    const QString Text = QString::fromStdString(ErrorBoxText(Error.what()));
+    // The platform's errors carry their message whole; what() would end it
+    // at its first NUL.
+    const auto* Own = dynamic_cast<const Exception*>(&Error);
+    const std::string Message = Own ? Own->Message() : std::string(Error.what());
+    const QString Text = WithControlPictures(QString::fromStdString(ErrorBoxText(Message)));
     QMessageBox Box(QMessageBox::Critical, FTitle, Text, QMessageBox::Ok, Owner);
+    // Shown as it stands: nothing in the text is taken for markup, nothing
+    // it names is loaded. (The details are always plain text.)
+    Box.setTextFormat(Qt::PlainText);
     // A text too long for the screen is shown shortened in its middle, so
-    // that the box and its button stay on the screen; all of it is under
-    // the box's details.
+    // that the box and its button stay on the screen; the details hold it
+    // whole, or, when it is very long, its beginning and its end.
     const QScreen* Screen = Owner ? Owner->screen() : QGuiApplication::primaryScreen();
     const int Room = Screen ? Screen->availableGeometry().width() * 2 / 3 : 640;
     const QFontMetrics Metrics(Box.font());
     if (TooWideForBox(Text, Metrics, Room)) {
-        Box.setText(Metrics.elidedText(Text, Qt::ElideMiddle, Room));
-        Box.setDetailedText(Text);
+        Box.setText(Metrics.elidedText(Abridged(Text, LongText, QStringLiteral("\u2026")),
+                                       Qt::ElideMiddle, Room));
+        Box.setDetailedText(Abridged(
+            Text, MostDetails, QStringLiteral("\n\n[... %1 characters left out here ...]\n\n")));
     }
     Box.exec();
 }

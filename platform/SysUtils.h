@@ -33,12 +33,20 @@ public:
 // itself does.
 std::string ErrorBoxText(std::string_view Message);
 
+// The marks of a directional isolate, U+2068 and U+2069 in UTF-8: the text
+// between them takes its direction from its own first strong character and
+// leaves the direction of the text around it alone.
+inline constexpr std::string_view FirstStrongIsolate = "\xE2\x81\xA8";
+inline constexpr std::string_view PopDirectionalIsolate = "\xE2\x81\xA9";
+
 // Converts a text to a signed 32-bit integer: leading blanks (spaces only),
 // one optional sign right before the digits, then either decimal digits within
 // the 32-bit range, or hexadecimal digits after "$", "x", "X", "0x" or "0X",
 // at most 8 significant ones, taken as 32 bits ("$FFFFFFFF" is -1). Nothing
 // may follow the digits. Otherwise raises EConvertError with the message
-// "'TEXT' is not a valid integer value", the text inserted as it stands.
+// "'TEXT' is not a valid integer value", the text inserted as it stands; a
+// text with any character other than printable ASCII is inserted as a
+// directional isolate, between FirstStrongIsolate and PopDirectionalIsolate.
 std::int32_t StrToInt(std::string_view Text);
 
 // Waits that many milliseconds without processing anything. Zero or less

@@ -8,15 +8,59 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 namespace {
+
+// Tells whether a file was opened while it lived (on Linux, by inotify;
+// elsewhere it cannot tell and says no).
+class TFileOpenWatch {
+public:
+    explicit TFileOpenWatch(const QString& Path) {
+#if defined(__linux__)
+        FFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (FFd >= 0)
+            inotify_add_watch(FFd, Path.toLocal8Bit().constData(), IN_OPEN);
+#else
+        static_cast<void>(Path);
+#endif
+    }
+    ~TFileOpenWatch() {
+#if defined(__linux__)
+        if (FFd >= 0)
+            close(FFd);
+#endif
+    }
+    TFileOpenWatch(const TFileOpenWatch&) = delete;
+    TFileOpenWatch& operator=(const TFileOpenWatch&) = delete;
+
+    bool Opened() const {
+#if defined(__linux__)
+        alignas(inotify_event) char Buffer[4096];
+        return FFd >= 0 && read(FFd, Buffer, sizeof Buffer) > 0;
+#else
+        return false;
+#endif
+    }
+
+private:
+    int FFd = -1;
+};
 
 TEST(TitleFromExeName, FileNameCutAtFirstDotRestLowerCase) {
     struct Case {
@@ -85,22 +129,111 @@ TEST(TApplication, ErrorFromHandlerShowsStandardBox) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// A text far wider than the screen is shortened in its middle, whole in the
-// details, and the box stays on the screen.
+// A text far wider than the screen is shortened in its middle, and the box
+// stays on the screen. The details hold it whole, or, for a text too long to
+// lay out at once, its beginning and its end with a mark between them.
 TEST(TApplication, ErrorBoxForLongTextStaysOnScreen) {
+    struct Case {
+        std::size_t Digits;
+        bool Whole; // in the details
+    };
+    for (const Case& C : {Case{15000, true}, Case{1000000, false}}) {
+        SCOPED_TRACE(C.Digits);
+        ModalBoxCloser Closer;
+        const std::string Long = std::string(C.Digits, '9');
+        const std::string Message = "'" + Long + "' is not a valid integer value.";
+        Application->CallHandler([&] { StrToInt(Long); });
+        ASSERT_EQ(Closer.Seen.size(), 1u);
+        const SeenBox& Box = Closer.Seen[0];
+        EXPECT_TRUE(Box.Text.startsWith("'999"));
+        EXPECT_TRUE(Box.Text.endsWith("integer value."));
+        EXPECT_LT(Box.Text.size(), 1000);
+        EXPECT_TRUE(Box.Screen.contains(Box.Frame))
+            << Box.Frame.width() << "x" << Box.Frame.height();
+        if (C.Whole) {
+            EXPECT_EQ(Box.DetailedText.toStdString(), Message);
+            continue;
+        }
+        EXPECT_LE(Box.DetailedText.size(), 20100);
+        EXPECT_TRUE(Box.DetailedText.startsWith("'" + QString(10000, u'9')));
+        EXPECT_TRUE(
+            Box.DetailedText.endsWith(QString(3000, u'9') + "' is not a valid integer value."));
+        EXPECT_TRUE(Box.DetailedText.contains(
+            QString("[... %1 characters left out here ...]").arg(Message.size() - 20000)));
+    }
     ModalBoxCloser Closer;
-    const std::string Long = "'" + std::string(40000, '9') + "' is not a valid integer value";
-    Application->CallHandler([&] { throw EConvertError(Long); });
     Application->CallHandler([] { throw EConvertError("a short one"); });
-    ASSERT_EQ(Closer.Seen.size(), 2u);
-    const SeenBox& Box = Closer.Seen[0];
-    EXPECT_EQ(Box.DetailedText.toStdString(), Long + ".");
-    EXPECT_TRUE(Box.Text.startsWith("'999"));
-    EXPECT_TRUE(Box.Text.endsWith("integer value."));
-    EXPECT_LT(Box.Text.size(), 1000);
-    EXPECT_TRUE(Box.Screen.contains(Box.Frame)) << Box.Frame.width() << "x" << Box.Frame.height();
-    EXPECT_EQ(Closer.Seen[1].Text, "a short one.");
-    EXPECT_TRUE(Closer.Seen[1].DetailedText.isEmpty());
+    ASSERT_EQ(Closer.Seen.size(), 1u);
+    EXPECT_EQ(Closer.Seen[0].Text, "a short one.");
+    EXPECT_TRUE(Closer.Seen[0].DetailedText.isEmpty());
+}
+
+// Markup in a pause text is shown, not rendered: no tag is acted on, no
+// entity replaced, no image the text names is read.
+TEST(TApplication, ErrorBoxShowsMarkupAsItStands) {
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    const QString Picture = Folder.filePath("picture.png");
+    QImage Image(64, 64, QImage::Format_RGB32);
+    Image.fill(Qt::red);
+    ASSERT_TRUE(Image.save(Picture));
+    const TFileOpenWatch Watch(Picture);
+
+    ModalBoxCloser Closer;
+    const std::vector<std::string> Texts = {"<b>5</b>",
+                                            "1<br>2<br>3",
+                                            "&lt;5&gt;",
+                                            "<img src=\"" + Picture.toStdString() + "\">",
+                                            "<a href=\"file:///etc/passwd\">5</a>",
+                                            "<p style=\"font-size:400px\">5</p>"};
+    for (const std::string& Text : Texts)
+        Application->CallHandler([&] { StrToInt(Text); });
+    ASSERT_EQ(Closer.Seen.size(), Texts.size());
+    for (std::size_t I = 0; I < Texts.size(); ++I) {
+        SCOPED_TRACE(Texts[I]);
+        EXPECT_EQ(Closer.Seen[I].Text.toStdString(),
+                  "'" + Texts[I] + "' is not a valid integer value.");
+        EXPECT_EQ(Closer.Seen[I].Format, Qt::PlainText);
+    }
+    EXPECT_FALSE(Watch.Opened()) << "the picture the text names was read";
+}
+
+// Every character of a message reaches the box, in order: control
+// characters, a NUL among them, by their pictures; a right-to-left text as
+// an isolate that leaves the sentence around it left to right.
+TEST(TApplication, ErrorBoxShowsEveryCharacter) {
+    struct Case {
+        const char* Name;
+        std::string Text;
+        const char16_t* Shown; // between the quotes
+    };
+    const std::vector<Case> Cases = {
+        {"Nul",
+         std::string("5\0"
+                     "5",
+                     3),
+         u"\u20685\u24005\u2069"},
+        {"Tab", "\t5", u"\u2068\u24095\u2069"},
+        {"Escape", "\x1b[31m5", u"\u2068\u241b[31m5\u2069"},
+        {"Delete", "5\x7f", u"\u20685\u2421\u2069"},
+        {"RightToLeft", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d 5",
+         u"\u2068\u05e9\u05dc\u05d5\u05dd 5\u2069"},
+        {"Override",
+         "\xe2\x80\xae"
+         "5x",
+         u"\u2068\u202e5x\u2069"},
+    };
+    ModalBoxCloser Closer;
+    for (const Case& C : Cases)
+        Application->CallHandler([&] { StrToInt(C.Text); });
+    ASSERT_EQ(Closer.Seen.size(), Cases.size());
+    for (std::size_t I = 0; I < Cases.size(); ++I) {
+        SCOPED_TRACE(Cases[I].Name);
+        const QString& Shown = Closer.Seen[I].Text;
+        EXPECT_EQ(Shown,
+                  "'" + QString::fromUtf16(Cases[I].Shown) + "' is not a valid integer value.");
+        EXPECT_FALSE(Shown.isRightToLeft());
+    }
 }
 
 // Closing the main window while a handler runs leaves the window shown and

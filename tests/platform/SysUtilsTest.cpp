@@ -42,6 +42,15 @@ struct ConvertCase {
 
 class StrToIntTest : public testing::TestWithParam<ConvertCase> {};
 
+// A text as the message holds it: as it stands when it is all printable
+// ASCII, otherwise as a directional isolate.
+std::string Inserted(const std::string& Text) {
+    for (const char C : Text)
+        if (C < ' ' || C > '~')
+            return "\u2068" + Text + "\u2069";
+    return Text;
+}
+
 TEST_P(StrToIntTest, ConvertsOrRaises) {
     const ConvertCase& Case = GetParam();
     if (Case.Value) {
@@ -52,7 +61,7 @@ TEST_P(StrToIntTest, ConvertsOrRaises) {
         StrToInt(Case.Text);
         ADD_FAILURE() << "converted";
     } catch (const EConvertError& Error) {
-        EXPECT_EQ(Error.Message(), "'" + Case.Text + "' is not a valid integer value");
+        EXPECT_EQ(Error.Message(), "'" + Inserted(Case.Text) + "' is not a valid integer value");
     }
 }
 
@@ -108,6 +117,34 @@ TEST(StrToInt, MessageHoldsLongTextAsTyped) {
             }
         },
         EConvertError);
+}
+
+// Only printable ASCII cannot change the direction of the sentence around
+// it; anything else is set off as an isolate, a NUL kept as it is.
+TEST(StrToInt, MessageIsolatesAllButPrintableAscii) {
+    struct Case {
+        std::string Text;
+        std::string Message;
+    };
+    for (const Case& C : {
+             Case{"x ~!", "'x ~!' is not a valid integer value"},
+             Case{"\u05e9\u05dc\u05d5\u05dd",
+                  "'\u2068\u05e9\u05dc\u05d5\u05dd\u2069' is not a valid integer value"},
+             Case{std::string("5\0"
+                              "5",
+                              3),
+                  std::string("'\u20685\0"
+                              "5\u2069' is not a valid integer value",
+                              40)},
+             Case{"\x7f", "'\u2068\x7f\u2069' is not a valid integer value"},
+         }) {
+        try {
+            StrToInt(C.Text);
+            ADD_FAILURE() << "converted";
+        } catch (const EConvertError& Error) {
+            EXPECT_EQ(Error.Message(), C.Message);
+        }
+    }
 }
 
 TEST(Sleep, NegativeWaitsNothing) {

@@ -20,6 +20,7 @@ struct SeenBox {
     QMessageBox::StandardButtons Buttons;
     QWidget* Owner = nullptr;
     QString DetailedText;
+    Qt::TextFormat Format = Qt::AutoText;
     QRect Frame;  // where the box was on the screen
     QRect Screen; // the screen's work area
 };
@@ -32,8 +33,8 @@ public:
             if (!Box || !Box->isVisible())
                 return;
             Seen.push_back({Box->windowTitle(), Box->text(), Box->icon(), Box->standardButtons(),
-                            Box->parentWidget(), Box->detailedText(), Box->frameGeometry(),
-                            Box->screen()->availableGeometry()});
+                            Box->parentWidget(), Box->detailedText(), Box->textFormat(),
+                            Box->frameGeometry(), Box->screen()->availableGeometry()});
             if (QAbstractButton* Ok = Box->button(QMessageBox::Ok))
                 Ok->click();
             else
