@@ -3,10 +3,13 @@
 #include "Forms.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <cmath>
@@ -44,9 +47,12 @@ TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Butto
 }
 
 // The pixel of the finer grid that holds a coordinate of the coarser one,
-// Ratio times finer (device pixels from device-independent ones, say).
+// Ratio times finer (device pixels from device-independent ones, say). A
+// coordinate that was a whole device pixel comes back from the division by
+// the ratio and the multiplication a hair off it, above or below; within a
+// thousandth of a pixel it is taken as that pixel.
 int FinerPixel(qreal Coarse, qreal Ratio) {
-    const double Fine = std::floor(Coarse * Ratio);
+    const double Fine = std::floor(Coarse * Ratio + 1.0 / 1024);
     constexpr double Lo = std::numeric_limits<int>::min();
     constexpr double Hi = std::numeric_limits<int>::max();
     return static_cast<int>(std::clamp(Fine, Lo, Hi));
@@ -122,10 +128,16 @@ void TImage::MouseDown(QMouseEvent* Event, TShiftState Extra) {
         return;
     }
     // While a button is held Qt delivers further presses here even outside
-    // the control; their positions are used as they are.
+    // the control; their positions are used as they are. A press from the
+    // window system arrives at a whole device pixel, but Qt rounds the
+    // position it gives the widget to whole device-independent pixels, which
+    // on a dense screen loses the device pixel; the position in the window
+    // keeps it.
+    const QPointF At =
+        Event->spontaneous() ? mapFrom(window(), Event->scenePosition()) : Event->position();
     const qreal Ratio = devicePixelRatioF();
-    const int X = FinerPixel(Event->position().x(), Ratio);
-    const int Y = FinerPixel(Event->position().y(), Ratio);
+    const int X = FinerPixel(At.x(), Ratio);
+    const int Y = FinerPixel(At.y(), Ratio);
     const TShiftState Shift = ToShiftState(Event->modifiers(), Event->buttons()) | Extra;
     if (OnMouseDown)
         Application->CallHandler([&] { OnMouseDown(this, *Button, Shift, X, Y); });
@@ -141,14 +153,42 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* Event) {
     MouseDown(Event, ssDouble);
 }
 
+namespace {
+// The edits whose text is too long for a blinking caret, and the caret's
+// flash time from before the first of them.
+int LongEdits = 0;
+int SavedFlashTime = 0;
+} // namespace
+
 TLabeledEdit::TLabeledEdit(QWidget* Parent) : QLineEdit(Parent) {
     setMaxLength(std::numeric_limits<int>::max());
     if (Parent)
         FLabel = new QLabel(Parent);
+    connect(this, &QLineEdit::textChanged, this,
+            [this] { SetSteadyCaret(text().size() > LongText); });
 }
 
 TLabeledEdit::~TLabeledEdit() {
+    SetSteadyCaret(false);
     delete FLabel;
+}
+
+// Qt's edit lays out and draws the whole of its text whenever it paints,
+// also when only the caret blinks: for a megabyte of text that keeps the
+// program half busy while nothing happens. With a long text the caret stays
+// steady instead. The flash time is the application's, so it is restored
+// when no edit has a long text any more.
+void TLabeledEdit::SetSteadyCaret(bool Steady) {
+    if (Steady == FSteadyCaret)
+        return;
+    FSteadyCaret = Steady;
+    QStyleHints* Hints = QGuiApplication::styleHints();
+    if (Steady && LongEdits++ == 0) {
+        SavedFlashTime = Hints->cursorFlashTime();
+        Hints->setCursorFlashTime(0);
+    } else if (!Steady && --LongEdits == 0) {
+        Hints->setCursorFlashTime(SavedFlashTime);
+    }
 }
 
 QString TLabeledEdit::Caption() const {
@@ -174,6 +214,28 @@ void TLabeledEdit::PlaceLabel() {
 
 bool TLabeledEdit::event(QEvent* Event) {
     switch (Event->type()) {
+    case QEvent::FocusIn: {
+        // The text is selected when the focus enters the edit, so that what
+        // is typed replaces it: when its window first shows, and from the
+        // keyboard (Qt selects on Tab itself). Not when the focus merely
+        // comes back with its window, after a box or another window was in
+        // front, nor on a click: the caret stays where the user put it.
+        const Qt::FocusReason Reason = static_cast<QFocusEvent*>(Event)->reason();
+        const bool Returning = FStaysFocused && (Reason == Qt::ActiveWindowFocusReason ||
+                                                 Reason == Qt::PopupFocusReason);
+        FStaysFocused = false;
+        const bool Handled = QLineEdit::event(Event);
+        if (!Returning && Reason != Qt::MouseFocusReason)
+            selectAll();
+        return Handled;
+    }
+    case QEvent::FocusOut: {
+        // Losing the focus to another window, or to a menu, leaves the edit
+        // the focused control of its own window.
+        const Qt::FocusReason Reason = static_cast<QFocusEvent*>(Event)->reason();
+        FStaysFocused = Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason;
+        break;
+    }
     case QEvent::Move:
     case QEvent::Resize:
         PlaceLabel();

@@ -60,13 +60,16 @@ private:
 
 // A single-line edit with its caption in a label of its own, on the same
 // parent, LabelSpacing pixels above the edit's left edge. The label sizes
-// itself to its text. Any text may be typed, of any length.
+// itself to its text. Any text may be typed, of any length. Its text is
+// selected whenever the focus enters it other than by a click.
 class TLabeledEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString caption READ Caption WRITE setCaption)
 
 public:
     static constexpr int LabelSpacing = 3;
+    // From this many characters on, the caret does not blink.
+    static constexpr qsizetype LongText = 10000;
 
     explicit TLabeledEdit(QWidget* Parent = nullptr);
     ~TLabeledEdit() override;
@@ -84,6 +87,10 @@ private:
     // Sizes the label to its text and places it above the edit.
     void FitLabel();
     void PlaceLabel();
+    void SetSteadyCaret(bool Steady);
 
     QPointer<QLabel> FLabel;
+    // Lost the focus only because its window did.
+    bool FStaysFocused = false;
+    bool FSteadyCaret = false;
 };

@@ -1,5 +1,8 @@
 #include "Main.h"
 
+#include "ModalBoxes.h"
+#include "SysUtils.h"
+
 #include <QLabel>
 #include <QTest>
 
@@ -17,6 +20,11 @@ protected:
     void TearDown() override {
         delete frmMain;
         frmMain = nullptr;
+    }
+    // Keys through the window system, to whatever has the focus.
+    static void Type(const char* Text) {
+        for (; *Text; ++Text)
+            QTest::keyClick(frmMain->windowHandle(), *Text);
     }
 };
 
@@ -60,6 +68,24 @@ TEST_F(MainWindowTest, ControlsAndTheirSettings) {
 
     frmMain->resize(1000, 700);
     EXPECT_EQ(Paper->geometry(), QRect(0, 0, 1000, 700));
+}
+
+// Typing into the new window replaces the "1"; after an error box the caret
+// is where it was, and typing goes on from there.
+TEST_F(MainWindowTest, TypingIntoNewWindowReplacesPauseText) {
+    frmMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain));
+    Type("25");
+    EXPECT_EQ(frmMain->ui.lbledtSpeed->text(), "25");
+
+    ModalBoxCloser Closer;
+    frmMain->ui.lbledtSpeed->setCursorPosition(1);
+    Application->CallHandler([] { StrToInt("bad"); });
+    ASSERT_EQ(Closer.Seen.size(), 1u);
+    frmMain->activateWindow(); // as the window manager does when the box goes
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain));
+    Type("0");
+    EXPECT_EQ(frmMain->ui.lbledtSpeed->text(), "205");
 }
 
 TEST_F(MainWindowTest, PauseFieldHoldsTheFocus) {

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# On a dense screen every press arrives at the device pixel it was made at.
+# At scale factors 2 and 1.5 the real program on a real X server gets two
+# presses at even device pixels, then two at the odd pixels one down and to
+# the right: the second tree must be the first moved by exactly one device
+# pixel, and the first must stand where it was pressed.
+#   hidpi_e2e.sh PROGRAM XCLOSEWINDOW
+source "$(dirname "$0")/../../scripts/xsession.sh"
+program=$1 xclose=$2
+
+# Prints the number of pixels that differ between two pictures.
+differing() {
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+expect_pixel() {
+    local got
+    got=$(pixel "$1" "$2" "$3")
+    [[ $got == "$4" ]] || fail "scale $scale: pixel $2,$3 of $(basename "$1") is $got, not $4 ($5)"
+}
+
+# scale, then the base start and end in device pixels, well inside the paper
+# and away from the pause field, so that the whole tree is on the paper.
+for run in "2 700 1000 800 1000" "1.5 500 800 600 800"; do
+    read -r scale x1 y1 x2 y2 <<<"$run"
+    start_x 2560x1600
+    QT_SCALE_FACTOR=$scale start_app "$program"
+    win=$(wait_window "Orvane Tree") || fail "scale $scale: no window"
+    read -r _ _ w h < <(window_geometry "$win")
+
+    click_at "$win" "$x1" "$y1"
+    click_at "$win" "$x2" "$y2"
+    xdotool mousemove --window "$win" $((w - 2)) $((h - 2))
+    shot_when_settled "$win" "$WORK/even.png" 30 || fail "scale $scale: the tree did not stop growing"
+    click_at "$win" $((x1 + 1)) $((y1 + 1))
+    click_at "$win" $((x2 + 1)) $((y2 + 1))
+    xdotool mousemove --window "$win" $((w - 2)) $((h - 2))
+    shot_when_settled "$win" "$WORK/odd.png" 30 || fail "scale $scale: the tree did not stop growing"
+
+    # The first square's left edge is the base start's column.
+    expect_pixel "$WORK/even.png" "$x1" $((y1 - 10)) 0,0,0 "the outline at the even start"
+    expect_pixel "$WORK/even.png" $((x1 - 1)) $((y1 - 10)) 255,255,255 "left of it"
+    expect_pixel "$WORK/odd.png" $((x1 + 1)) $((y1 - 9)) 0,0,0 "the outline at the odd start"
+    expect_pixel "$WORK/odd.png" "$x1" $((y1 - 9)) 255,255,255 "left of it"
+
+    # The odd tree is the even one, one pixel down and to the right. The
+    # pause field and its caption, which do not move, are blotted out.
+    blot=(-fill black -draw "rectangle 0,0 $((w / 3)),$((h / 6))")
+    convert "$WORK/even.png" -crop $((w - 1))x$((h - 1))+0+0 +repage "${blot[@]}" "$WORK/even-cut.png"
+    convert "$WORK/odd.png" -crop $((w - 1))x$((h - 1))+1+1 +repage "${blot[@]}" "$WORK/odd-cut.png"
+    moved=$(differing "$WORK/even-cut.png" "$WORK/odd-cut.png")
+    [[ $moved == 0 ]] || fail "scale $scale: the odd tree is not the even one moved by a pixel ($moved pixels differ)"
+    [[ $(differing "$WORK/even.png" "$WORK/odd.png") != 0 ]] || fail "scale $scale: the trees did not move"
+
+    "$xclose" "$win"
+    wait_exit 10
+    [[ $EXIT_STATUS == 0 ]] || fail "scale $scale: the program ended with '$EXIT_STATUS'"
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=
+    echo "scale $scale: the odd presses moved the tree by one device pixel"
+done
+echo "PASS"
