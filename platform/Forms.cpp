@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "Startup.h"
 #include "SysUtils.h"
 
 #include <QApplication>
@@ -92,7 +93,8 @@ TApplication::~TApplication() {
 void TApplication::Initialize(int& Argc, char** Argv) {
     if (FQtApp)
         return;
-    FQtApp = std::make_unique<QApplication>(Argc, Argv);
+    OpenStandardStreams();
+    FQtApp = StartQt(Argc, Argv);
     // The program ends by Terminate only, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     FTitle = TitleFromExeName(QCoreApplication::applicationFilePath());

@@ -1,0 +1,141 @@
+#include "Startup.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#if defined(Q_OS_UNIX)
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+void OpenStandardStreams() {
+#if defined(Q_OS_UNIX)
+    // open() takes the lowest free number, so the closed ones fill up in order.
+    for (int Fd = 0; Fd <= 2; ++Fd) {
+        if (fcntl(Fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int Opened = open("/dev/null", Fd == 0 ? O_RDONLY : O_WRONLY);
+        if (Opened != Fd && Opened >= 0) {
+            dup2(Opened, Fd);
+            close(Opened);
+        }
+    }
+#endif
+}
+
+namespace {
+
+// The value of an option of Qt's on the command line ("-platform xcb", also
+// written with two dashes), or empty.
+std::string Option(int Argc, char** Argv, const char* Name) {
+    for (int I = 1; I + 1 < Argc; ++I) {
+        const char* Arg = Argv[I];
+        if (Arg[0] == '-' && Arg[1] == '-')
+            ++Arg;
+        if (std::strcmp(Arg, Name) == 0)
+            return Argv[I + 1];
+    }
+    return {};
+}
+
+std::string Environment(const char* Name) {
+    const char* Value = std::getenv(Name);
+    return Value ? Value : "";
+}
+
+// Why the window system asked for could not be started, in a few words.
+std::string WhatFailed(int Argc, char** Argv) {
+    std::string Platforms = Option(Argc, Argv, "-platform");
+    if (Platforms.empty())
+        Platforms = Environment("QT_QPA_PLATFORM");
+    const auto Quoted = [](const std::string& S) { return "\"" + S + "\""; };
+
+    // Each platform tried, in turn ("wayland;xcb"), without its options
+    // ("xcb:option"); none named is Qt's default, X11 here.
+    std::string Tried;
+    std::string Unknown;
+    std::size_t Start = 0;
+    do {
+        const std::size_t End = std::min(Platforms.find(';', Start), Platforms.size());
+        std::string Name = Platforms.substr(Start, End - Start);
+        Name = Name.substr(0, Name.find(':'));
+        Start = End + 1;
+        std::string What;
+        if (Name.empty() || Name == "xcb") {
+            std::string Display = Option(Argc, Argv, "-display");
+            if (Display.empty())
+                Display = Environment("DISPLAY");
+            What = Display.empty() ? "DISPLAY is not set" : "X11 display " + Quoted(Display);
+        } else if (Name.starts_with("wayland")) {
+            const std::string Display = Environment("WAYLAND_DISPLAY");
+            What = "Wayland display " + Quoted(Display.empty() ? "wayland-0" : Display);
+        } else if (Unknown.empty()) {
+            Unknown = Name;
+            continue;
+        }
+        if (!What.empty())
+            Tried += (Tried.empty() ? "" : ", ") + What;
+    } while (Start <= Platforms.size());
+
+    if (!Tried.empty())
+        return "cannot connect to a display (" + Tried +
+               "); choose one with DISPLAY or WAYLAND_DISPLAY, or another platform with -platform";
+    return "cannot start the window system platform " + Quoted(Unknown) +
+           "; choose another with -platform or QT_QPA_PLATFORM";
+}
+
+// Qt's messages while it starts.
+struct THeldMessage {
+    QtMsgType Type;
+    QByteArray Category;
+    QString Text;
+};
+
+std::mutex HeldLock;
+std::vector<THeldMessage> Held;
+std::string Failure; // what to say when the start fails
+
+void HoldMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+    if (Type == QtFatalMsg) {
+        // Qt gives up on the platform here and would abort after this;
+        // this program says why in its own words and ends normally.
+        std::fprintf(stderr, "%s\n", Failure.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    const std::lock_guard Lock(HeldLock);
+    Held.push_back({Type, Context.category ? QByteArray(Context.category) : QByteArray(), Text});
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv) {
+    std::string Program = Argc > 0 && Argv[0] ? Argv[0] : "orvane_tree";
+    Program = Program.substr(Program.find_last_of("/\\") + 1);
+    Failure = Program + ": " + WhatFailed(Argc, Argv);
+
+    const QtMessageHandler Previous = qInstallMessageHandler(HoldMessage);
+    auto App = std::make_unique<QApplication>(Argc, Argv);
+    qInstallMessageHandler(Previous);
+
+    const std::lock_guard Lock(HeldLock);
+    for (const THeldMessage& Message : Held) {
+        const QMessageLogContext Context(nullptr, 0, nullptr,
+                                         Message.Category.isEmpty() ? "default"
+                                                                    : Message.Category.constData());
+        qt_message_output(Message.Type, Context, Message.Text);
+    }
+    Held.clear();
+    return App;
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Started where no window system can be reached, the program says so in one
+# line, naming what it tried, and ends with status 1: no abort, no core.
+#   no_display_test.sh PROGRAM
+set -euo pipefail
+program=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+ulimit -c unlimited 2>/dev/null || true
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY DISPLAY
+failed=0
+
+# name | what the one line must say | the environment | the arguments
+while IFS='|' read -r name says how args; do
+    status=0
+    eval "$how" '"$program"' "$args" >"$work/out" 2>"$work/err" </dev/null || status=$?
+    lines=$(wc -l <"$work/err")
+    problem=
+    [[ $status == 1 ]] || problem="status $status, not 1"
+    [[ -z $problem && $lines != 1 ]] && problem="$lines lines on the error stream, not 1"
+    [[ -z $problem ]] && ! grep -qF -- "$says" "$work/err" && problem="it did not say '$says'"
+    [[ -z $problem && -s $work/out ]] && problem="it wrote to the standard output"
+    compgen -G "$work/core*" >/dev/null && problem="it left a core file"
+    if [[ -n $problem ]]; then
+        echo "FAIL $name: $problem"
+        sed 's/^/    /' "$work/err"
+        failed=1
+    else
+        echo "ok   $name: $(cat "$work/err")"
+    fi
+    rm -f "$work"/core*
+done <<'CASES'
+no display set|cannot connect to a display (DISPLAY is not set)|env
+no server at the display|cannot connect to a display (X11 display ":97")|env DISPLAY=:97
+a display name that means nothing|cannot connect to a display (X11 display "garbage")|env DISPLAY=garbage
+no Wayland compositor|cannot connect to a display (Wayland display "nowhere")|env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nowhere XDG_RUNTIME_DIR="$work"
+each of a list|(Wayland display "wayland-0", X11 display ":97")|env "QT_QPA_PLATFORM=wayland;xcb" DISPLAY=:97 XDG_RUNTIME_DIR="$work"
+a platform that is not there|cannot start the window system platform "nosuch"|env QT_QPA_PLATFORM=nosuch
+one named on the command line|cannot start the window system platform "other"|env DISPLAY=:97|-platform other
+CASES
+[[ $failed == 0 ]] && echo PASS
+exit $failed
