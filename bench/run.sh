@@ -11,6 +11,9 @@ echo "== geometry and growth"
 echo "== drawing, offscreen platform"
 QT_QPA_PLATFORM=offscreen "$dir/bench/bench_drawing"
 
+echo "== a very long pause text, offscreen platform"
+QT_QPA_PLATFORM=offscreen "$dir/bench/bench_long_text"
+
 source "$(dirname "$0")/../scripts/xsession.sh"
 start_x 1280x1024
 
