@@ -6,12 +6,14 @@ BUILD_ASAN  ?= build-asan
 BUILD_FUZZ  ?= build-fuzz
 FUZZ_SECONDS ?= 600
 BUILD_BENCH ?= build-release
+BUILD_WINDOWS ?= build-windows
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR   := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 # CI builds with warnings as errors.
 WERROR      := $(if $(CI),-DORVANE_WERROR=ON,)
 
-.PHONY: all setup build run test bench format fuzz fuzz-build icons screenshot package
+.PHONY: all setup build run test bench format fuzz fuzz-build icons screenshot package \
+        setup-windows windows test-windows
 
 all: build
 
@@ -78,3 +80,29 @@ screenshot: build
 # The Debian package, in $(BUILD).
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The Windows program, built here with MinGW-w64 against a Qt for Windows that
+# scripts/windows-qt.sh builds once from Debian's source and keeps in the
+# cache: $(BUILD_WINDOWS)/orvane-tree-<version>-win64.zip, a folder that runs
+# from wherever it is unpacked.
+setup-windows: setup
+	@scripts/setup.sh windows
+
+windows: setup-windows
+	@qt=$$(scripts/windows-qt.sh | tail -n 1) && \
+	cmake -S . -B $(BUILD_WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$$qt/toolchain.cmake -DCMAKE_PREFIX_PATH=$$qt \
+	    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake \
+	    -DORVANE_BUILD_BENCH=OFF $(WERROR) >$(BUILD_WINDOWS).configure.log 2>&1 || \
+	    { tail -n 30 $(BUILD_WINDOWS).configure.log; exit 1; }
+	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
+	cd $(BUILD_WINDOWS) && cpack -G ZIP
+	@ls -l $(BUILD_WINDOWS)/orvane-tree-*-win64.zip
+
+# The unit tests built for Windows, under Wine, then the unpacked zip under
+# Wine on a private X server; each run in new Wine prefixes.
+test-windows: windows build
+	rm -rf $(BUILD_WINDOWS)/wine $(BUILD_WINDOWS)/wine-e2e
+	ctest --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS)
+	tests/windows/zip_e2e.sh $(wildcard $(BUILD_WINDOWS)/orvane-tree-*-win64.zip) \
+	    $(BUILD)/tests/e2e/XCloseWindow $(BUILD_WINDOWS)/wine-e2e

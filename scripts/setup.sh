@@ -4,6 +4,7 @@
 # without apt-get it only says so: install the equivalents by hand.
 set -euo pipefail
 
+# With "windows": what the Windows build and its tests need besides.
 packages=(
     # build
     cmake ninja-build g++ make
@@ -19,6 +20,14 @@ packages=(
     # a font that is there on every machine, so text metrics are stable
     fonts-dejavu-core
 )
+if [[ ${1:-} == windows ]]; then
+    packages=(
+        # the cross compiler, and Debian's source of Qt to build for Windows
+        g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev
+        # the tests and the program under Wine
+        wine wine64 unzip
+    )
+fi
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "setup: no apt-get here; make sure these (or their equivalents) are installed:"

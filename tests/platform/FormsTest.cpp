@@ -191,9 +191,12 @@ TEST(TApplication, ErrorBoxShowsMarkupAsItStands) {
     ASSERT_EQ(Closer.Seen.size(), Texts.size());
     for (std::size_t I = 0; I < Texts.size(); ++I) {
         SCOPED_TRACE(Texts[I]);
-        EXPECT_EQ(Closer.Seen[I].Text.toStdString(),
-                  "'" + Texts[I] + "' is not a valid integer value.");
-        EXPECT_EQ(Closer.Seen[I].Format, Qt::PlainText);
+        // A word too wide for the screen (the picture's path, say) makes
+        // the box shorten the text; its details then hold it whole.
+        const SeenBox& Box = Closer.Seen[I];
+        const QString& Whole = Box.DetailedText.isEmpty() ? Box.Text : Box.DetailedText;
+        EXPECT_EQ(Whole.toStdString(), "'" + Texts[I] + "' is not a valid integer value.");
+        EXPECT_EQ(Box.Format, Qt::PlainText);
     }
     EXPECT_FALSE(Watch.Opened()) << "the picture the text names was read";
 }

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Builds Qt for Windows (x86_64, MinGW-w64 with posix threads) from Debian's
+# own source package of the Qt that is installed here, and GoogleTest for the
+# same target, once; later runs find them in the cache and only print where
+# they are. Prints the folder that holds both (the CMake prefix) as its last
+# line.
+#   windows-qt.sh
+# The cache: ${XDG_CACHE_HOME:-$HOME/.cache}/orvane-tree/, one folder for each
+# Qt version and set of configure options.
+set -euo pipefail
+
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev) # 6.4.2+dfsg-10
+upstream=${version%%[+-]*}                            # 6.4.2
+jobs=${JOBS:-$(nproc)}
+
+qt_options=(
+    -release -xplatform win32-g++ -qt-host-path /usr -nomake tests -nomake examples
+    -no-opengl -no-dbus -no-icu -no-feature-network -no-feature-sql -no-feature-printsupport
+    -no-feature-xml -no-feature-concurrent -no-feature-vulkan -no-feature-tabletevent
+    -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz -qt-freetype
+)
+compiler=x86_64-w64-mingw32-g++-posix
+key=$(printf '%s\n' "$version" "$compiler" "${qt_options[@]}" | sha1sum | cut -c1-12)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/orvane-tree
+prefix=$cache/qt-$upstream-win64-$key
+work=$cache/work-$key
+
+log() { echo "windows-qt: $*" >&2; }
+
+if [[ -f $prefix/.complete ]]; then
+    log "Qt $upstream for Windows is in $prefix"
+    echo "$prefix"
+    exit 0
+fi
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+
+# apt-get source needs deb-src entries. Where there are none, make them from
+# the machine's own Debian entries: the same addresses, suites and keys.
+have_sources() {
+    grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/
+}
+if ! have_sources; then
+    log "adding source entries for apt-get source, from the existing Debian entries"
+    generated=$(mktemp)
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [[ -f $f ]] || continue
+        # deb822 stanzas: each "Types: deb" becomes "Types: deb-src".
+        sed -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb-src/' "$f" |
+            awk 'BEGIN{RS=""; ORS="\n\n"} /Types: deb-src/ && /debian/'
+    done >"$generated"
+    if [[ -s $generated ]]; then
+        "${sudo[@]}" install -m 644 "$generated" /etc/apt/sources.list.d/orvane-tree-deb-src.sources
+    fi
+    : >"$generated"
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [[ -f $f ]] || continue
+        grep -E '^deb[[:space:]].*debian' "$f" | sed -E 's/^deb([[:space:]])/deb-src\1/' || true
+    done >"$generated"
+    if [[ -s $generated ]]; then
+        "${sudo[@]}" install -m 644 "$generated" /etc/apt/sources.list.d/orvane-tree-deb-src.list
+    fi
+    rm -f "$generated"
+    have_sources || { log "no Debian entries in apt's sources to make source entries from"; exit 1; }
+    "${sudo[@]}" apt-get update -qq
+fi
+
+mkdir -p "$work"
+cd "$work"
+src=$work/qt6-base-$upstream
+if [[ ! -f $src/configure ]]; then
+    log "fetching Debian's source of qt6-base $version"
+    rm -rf "$work"/qt6-base-*
+    apt-get source -qq "qt6-base=$version" >"$work/source.log" 2>&1 ||
+        { cat "$work/source.log"; exit 1; }
+    [[ -d $src ]] || src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base*' | head -n 1)
+fi
+
+cat >"$work/toolchain.cmake" <<EOF
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER $compiler)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 $prefix)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+EOF
+
+log "building Qt $upstream for Windows with $jobs jobs (about 5 minutes at 15 cores, 25 at 2)"
+rm -rf "$work/build" "$prefix"
+mkdir -p "$work/build"
+cd "$work/build"
+"$src/configure" -prefix "$prefix" "${qt_options[@]}" -- -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1 ||
+    { tail -n 60 "$work/configure.log"; exit 1; }
+# Ninja's progress line, a line every few percent.
+cmake --build . --parallel "$jobs" 2>&1 | tee "$work/build.log" |
+    awk -F'[][/]' '/^\[[0-9]+\/[0-9]+\]/ { p = int(100 * $2 / $3); if (p >= next_p) { printf "windows-qt: Qt %d %%\n", p > "/dev/stderr"; next_p = p + 5 } }'
+[[ ${PIPESTATUS[0]} -eq 0 ]] || { grep -E 'error|FAILED' "$work/build.log" | tail -n 30; exit 1; }
+cmake --install . >"$work/install.log" 2>&1 || { tail -n 30 "$work/install.log"; exit 1; }
+
+log "building GoogleTest for Windows"
+rm -rf "$work/gtest"
+cmake -S /usr/src/googletest -B "$work/gtest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -Dgtest_disable_pthreads=OFF >"$work/gtest.log" 2>&1 || { tail -n 30 "$work/gtest.log"; exit 1; }
+cmake --build "$work/gtest" --parallel "$jobs" >>"$work/gtest.log" 2>&1 &&
+    cmake --install "$work/gtest" >>"$work/gtest.log" 2>&1 || { tail -n 30 "$work/gtest.log"; exit 1; }
+
+cp "$work/toolchain.cmake" "$prefix/toolchain.cmake"
+touch "$prefix/.complete"
+rm -rf "$work/build" "$work/gtest"
+log "Qt $upstream for Windows is in $prefix ($(du -sh "$prefix" | cut -f1))"
+echo "$prefix"
