@@ -89,12 +89,12 @@ setup-windows: setup
 	@scripts/setup.sh windows
 
 windows: setup-windows
-	@qt=$$(scripts/windows-qt.sh | tail -n 1) && \
+	@mkdir -p $(BUILD_WINDOWS) && qt=$$(scripts/windows-qt.sh | tail -n 1) && \
 	cmake -S . -B $(BUILD_WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_TOOLCHAIN_FILE=$$qt/toolchain.cmake -DCMAKE_PREFIX_PATH=$$qt \
 	    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake \
-	    -DORVANE_BUILD_BENCH=OFF $(WERROR) >$(BUILD_WINDOWS).configure.log 2>&1 || \
-	    { tail -n 30 $(BUILD_WINDOWS).configure.log; exit 1; }
+	    -DORVANE_BUILD_BENCH=OFF $(WERROR) >$(BUILD_WINDOWS)/configure.log 2>&1 || \
+	    { tail -n 30 $(BUILD_WINDOWS)/configure.log; exit 1; }
 	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
 	cd $(BUILD_WINDOWS) && cpack -G ZIP
 	@ls -l $(BUILD_WINDOWS)/orvane-tree-*-win64.zip
