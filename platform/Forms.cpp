@@ -95,6 +95,12 @@ void TApplication::Initialize(int& Argc, char** Argv) {
         return;
     OpenStandardStreams();
     FQtApp = StartQt(Argc, Argv);
+    // The names the desktop knows the program by: its desktop entry (the
+    // Wayland app id, and how docks find the entry), and the class of its
+    // X11 windows, which the entry names too.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
+    QCoreApplication::setApplicationName(QStringLiteral(ORVANE_APP_NAME));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     // The program ends by Terminate only, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     FTitle = TitleFromExeName(QCoreApplication::applicationFilePath());

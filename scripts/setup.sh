@@ -13,6 +13,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # a real X server for the end-to-end tests, and tools to drive and read it
     xvfb xauth xdotool x11-utils imagemagick libx11-dev openbox xclip
+    # Wayland: Qt's platform for it, and a compositor to test it in
+    qt6-wayland weston
     # sanitizers, fuzzing and formatting
     clang-14 libclang-rt-14-dev clang-format
     # packaging and its checks

@@ -37,6 +37,7 @@ for lib in libqt6widgets6 libqt6gui6 libqt6core6; do
     grep -q "$lib" <<<"$depends" || fail "does not depend on $lib: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Package) == orvane-tree ]] || fail "package name"
+grep -q qt6-wayland <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "does not recommend qt6-wayland"
 # Nothing of the build, the tests or the benchmarks goes with it.
 extra=$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -vE '^\./usr/(bin/orvane_tree|share/(applications|metainfo|icons)/)' | grep -v '/$' || true)
 [[ -z $extra ]] || fail "unexpected files: $extra"

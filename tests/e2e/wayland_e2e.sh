@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The real program as a native Wayland client, with real input: weston with
+# its X11 back end runs inside a private X server, and xdotool presses in
+# weston's window. The program announces its desktop entry as its app id; two
+# clicks grow the tree; a pause text that is not a number brings up the error
+# box; a click on the window's close button ends the program with status 0.
+# Weston places windows where it likes, so the window is found on the screen.
+#   wayland_e2e.sh PROGRAM APP_ID
+source "$(dirname "$0")/../../scripts/xsession.sh"
+program=$1 app_id=$2
+command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit $SKIP; }
+plugins=$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland-generic.so' 2>/dev/null | head -n 1)
+[[ -n $plugins ]] || { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit $SKIP; }
+
+start_x 1400x1100
+export XDG_RUNTIME_DIR=$WORK/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+background=32,64,96
+cat >"$WORK/weston.ini" <<EOF
+[core]
+idle-time=0
+[shell]
+background-color=0xff204060
+panel-position=none
+animation=none
+startup-animation=none
+locking=false
+EOF
+weston --backend=x11-backend.so --use-pixman --width=1280 --height=1024 --socket=orvane-test \
+    --config="$WORK/weston.ini" >"$WORK/weston.log" 2>&1 &
+WESTON_PID=$!
+trap 'kill $WESTON_PID 2>/dev/null || true; cleanup' EXIT
+output=
+for _ in $(seq 100); do
+    output=$(xwininfo -root -tree 2>/dev/null | awk '/"Weston Compositor/ { print $1; exit }')
+    [[ -n $output && -S $XDG_RUNTIME_DIR/orvane-test ]] && break
+    sleep 0.1
+done
+[[ -n $output ]] || fail "weston did not start: $(cat "$WORK/weston.log")"
+xdotool windowfocus "$output"
+
+WAYLAND_DISPLAY=orvane-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+    start_app "$program"
+for _ in $(seq 100); do
+    grep -q 'set_title("Orvane Tree")' "$WORK/app.log" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q "set_app_id(\"$app_id\")" "$WORK/app.log" ||
+    fail "the app id is not the desktop entry's: $(grep -o 'set_app_id([^)]*)' "$WORK/app.log")"
+
+# The window on weston's screen: the extent of its face colour, which its
+# decoration shares (and the pointer does not). Its client area, 800 x 600,
+# sits in the decoration, which is as wide on the left as on the right and
+# below.
+shot() { xdotool mousemove --window "$output" 1275 1019; sleep 0.3; import -window "$output" "$1"; }
+sleep 1
+shot "$WORK/window.png"
+face=$(convert "$WORK/window.png" -format "%[pixel:p{$((1280 / 2)),$((1024 / 2))}]" info:)
+read -r bw bh bx by < <(convert "$WORK/window.png" -fill black +opaque "$face" -fill white -opaque "$face" \
+    -bordercolor black -border 1 -format '%@\n' info: | tr 'x+' '  ')
+bx=$((bx - 1)) by=$((by - 1))
+side=$(((bw - 800) / 2))
+((side >= 0 && side < 20 && bh > 600)) || fail "no window of the right size on the screen: ${bw}x$bh"
+left=$((bx + side)) top=$((by + bh - side - 600))
+at() { xdotool mousemove --window "$output" $((left + $1)) $((top + $2)) click "${3:-1}"; }
+
+# Weston follows the pointer from the moment it enters its window, and a
+# pointer that was there before it started is not seen: the pointer leaves
+# and comes back over the paper, until the program is told it is there.
+for _ in $(seq 20); do
+    xdotool mousemove 1390 1090 sleep 0.1 mousemove --window "$output" $((left + 400)) $((top + 300))
+    sleep 0.2
+    grep -q 'wl_pointer@[0-9]*\.enter(' "$WORK/app.log" && break
+done
+grep -q 'wl_pointer@[0-9]*\.enter(' "$WORK/app.log" || fail "the pointer never reached the window"
+at 100 500
+at 200 500
+for _ in $(seq 60); do
+    shot "$WORK/tree.png"
+    [[ -f $WORK/last.png ]] && [[ $(md5sum <"$WORK/tree.png") == $(md5sum <"$WORK/last.png") ]] && break
+    cp "$WORK/tree.png" "$WORK/last.png"
+    sleep 0.3
+done
+expect_pixel() {
+    local got
+    got=$(pixel "$WORK/tree.png" $((left + $1)) $((top + $2)))
+    [[ $got == "$3" ]] || fail "paper pixel $1,$2 is $got, not $3 ($4)"
+}
+expect_pixel 150 450 255,255,0 "inside the first square"
+expect_pixel 100 450 0,0,0 "the first square's outline"
+expect_pixel 150 380 0,0,0 "inside the first triangle"
+expect_pixel 150 550 255,255,255 "below the base"
+expect_pixel 200 350 255,255,0 "inside the second square"
+
+# A pause text that is not a number: the box, a window of its own, comes up.
+at 80 34
+xdotool key ctrl+a type x
+at 300 500
+at 400 500
+box=
+for _ in $(seq 100); do
+    box=$(grep -o 'xdg_toplevel@[0-9]*\.set_title("orvane_tree")' "$WORK/app.log" | head -n 1 || true)
+    [[ -n $box ]] && break
+    sleep 0.1
+done
+[[ -n $box ]] || fail "no error box appeared"
+box=${box%%.*}
+sleep 0.5
+xdotool key Return
+for _ in $(seq 100); do
+    grep -q "$box\\.destroy()" "$WORK/app.log" && break
+    sleep 0.1
+done
+grep -q "$box\\.destroy()" "$WORK/app.log" || fail "the error box did not close"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the error box"
+
+# The close button at the right of Qt's title bar. Qt's decoration acts on
+# a click only where the pointer was seen to hover first.
+for _ in 1 2 3 4 5; do
+    xdotool mousemove --window "$output" $((bx + bw - 19)) $((by + 12)) sleep 0.2 \
+        mousemove --window "$output" $((bx + bw - 17)) $((by + 14)) sleep 0.3 click 1
+    wait_exit 2
+    [[ $EXIT_STATUS == timeout ]] || break
+done
+[[ $EXIT_STATUS == 0 ]] || fail "the program ended with '$EXIT_STATUS' after the close request"
+echo "PASS: the window was at $left,$top on weston's screen"
