@@ -163,7 +163,7 @@ int SavedFlashTime = 0;
 TLabeledEdit::TLabeledEdit(QWidget* Parent) : QLineEdit(Parent) {
     setMaxLength(std::numeric_limits<int>::max());
     if (Parent)
-        FLabel = new QLabel(Parent);
+        MakeLabel(Parent);
     connect(this, &QLineEdit::textChanged, this,
             [this] { SetSteadyCaret(text().size() > LongText); });
 }
@@ -195,7 +195,15 @@ QString TLabeledEdit::Caption() const {
     return FLabel ? FLabel->text() : QString();
 }
 
+// The caption labels the edit for assistive technology too: the label is its
+// buddy, and its caption its accessible name.
+void TLabeledEdit::MakeLabel(QWidget* Parent) {
+    FLabel = new QLabel(Parent);
+    FLabel->setBuddy(this);
+}
+
 void TLabeledEdit::setCaption(const QString& Caption) {
+    setAccessibleName(Caption);
     if (!FLabel)
         return;
     FLabel->setText(Caption);
@@ -248,7 +256,7 @@ bool TLabeledEdit::event(QEvent* Event) {
         // The label lives beside the edit, on the edit's parent.
         if (QWidget* Parent = parentWidget()) {
             if (!FLabel)
-                FLabel = new QLabel(Parent);
+                MakeLabel(Parent);
             else if (FLabel->parentWidget() != Parent)
                 FLabel->setParent(Parent);
             PlaceLabel();

@@ -84,6 +84,7 @@ protected:
     bool event(QEvent* Event) override;
 
 private:
+    void MakeLabel(QWidget* Parent);
     // Sizes the label to its text and places it above the edit.
     void FitLabel();
     void PlaceLabel();

@@ -15,6 +15,8 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick libx11-dev openbox xclip
     # Wayland: Qt's platform for it, and a compositor to test it in
     qt6-wayland weston
+    # the accessibility bus, and a client of it that reads what the program says
+    dbus at-spi2-core python3-pyatspi
     # sanitizers, fuzzing and formatting
     clang-14 libclang-rt-14-dev clang-format
     # packaging and its checks

@@ -3,6 +3,7 @@
 #include "ModalBoxes.h"
 #include "SysUtils.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 
@@ -86,6 +87,27 @@ TEST_F(MainWindowTest, TypingIntoNewWindowReplacesPauseText) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain));
     Type("0");
     EXPECT_EQ(frmMain->ui.lbledtSpeed->text(), "205");
+}
+
+// What a screen reader is told: the pause field is named by its caption,
+// which labels it; the paper has a name and says what a press does.
+TEST_F(MainWindowTest, ControlsAreNamedForAssistiveTechnology) {
+    TLabeledEdit* Edit = frmMain->ui.lbledtSpeed;
+    QAccessibleInterface* Field = QAccessible::queryAccessibleInterface(Edit);
+    ASSERT_NE(Field, nullptr);
+    EXPECT_EQ(Field->role(), QAccessible::EditableText);
+    EXPECT_EQ(Field->text(QAccessible::Name), "Draw Speed ( miliseconds ):");
+    EXPECT_EQ(Field->text(QAccessible::Value), "1");
+    QAccessibleInterface* Caption = QAccessible::queryAccessibleInterface(Edit->EditLabel());
+    bool Labelled = false;
+    for (const auto& [Other, Relation] : Field->relations(QAccessible::Label))
+        Labelled = Labelled || Other == Caption;
+    EXPECT_TRUE(Labelled) << "the caption does not label the field";
+
+    QAccessibleInterface* Paper = QAccessible::queryAccessibleInterface(frmMain->ui.imgPaper);
+    ASSERT_NE(Paper, nullptr);
+    EXPECT_EQ(Paper->text(QAccessible::Name), "Paper");
+    EXPECT_TRUE(Paper->text(QAccessible::Description).startsWith("Press twice to draw"));
 }
 
 TEST_F(MainWindowTest, PauseFieldHoldsTheFocus) {
