@@ -77,9 +77,11 @@ icons: build
 screenshot: build
 	scripts/screenshot.sh $(BUILD)/ui/orvane_tree docs/screenshot.png 350 580 450 580 4
 
-# The Debian package, in $(BUILD).
-package: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian package, from a Release build: $(BUILD_BENCH)/orvane-tree_*.deb.
+package: setup
+	cmake -S . -B $(BUILD_BENCH) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF
+	cmake --build $(BUILD_BENCH) -j $(JOBS)
+	cd $(BUILD_BENCH) && cpack -G DEB
 
 # The Windows program, built here with MinGW-w64 against a Qt for Windows that
 # scripts/windows-qt.sh builds once from Debian's source and keeps in the

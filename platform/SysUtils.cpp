@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <thread>
 
@@ -78,6 +79,19 @@ std::int32_t StrToInt(std::string_view Text) {
         Message += PopDirectionalIsolate;
     Message += "' is not a valid integer value";
     throw EConvertError(std::move(Message));
+}
+
+std::optional<int> AnswerCommandLine(int Argc, const char* const* Argv, std::string_view Help,
+                                     std::string_view Version) {
+    for (int I = 1; I < Argc; ++I) {
+        const std::string_view Arg = Argv[I];
+        if (Arg == "--help" || Arg == "--version") {
+            const std::string_view Text = Arg == "--help" ? Help : Version;
+            std::fwrite(Text.data(), 1, Text.size(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+    }
+    return std::nullopt;
 }
 
 void Sleep(std::int32_t Milliseconds) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,13 @@ inline constexpr std::string_view PopDirectionalIsolate = "\xE2\x81\xA9";
 // text with any character other than printable ASCII is inserted as a
 // directional isolate, between FirstStrongIsolate and PopDirectionalIsolate.
 std::int32_t StrToInt(std::string_view Text);
+
+// The program's answer to a command line that asks for its help or its
+// version ("--help", "--version" anywhere on it): the text printed on the
+// standard output and the exit status 0. None for any other command line,
+// whose arguments are all for Qt.
+std::optional<int> AnswerCommandLine(int Argc, const char* const* Argv, std::string_view Help,
+                                     std::string_view Version);
 
 // Waits that many milliseconds without processing anything. Zero or less
 // gives up the rest of the time slice and returns at once.

@@ -20,7 +20,7 @@ packages=(
     # sanitizers, fuzzing and formatting
     clang-14 libclang-rt-14-dev clang-format
     # packaging and its checks
-    dpkg-dev desktop-file-utils appstream
+    dpkg-dev desktop-file-utils appstream lintian
     # a font that is there on every machine, so text metrics are stable
     fonts-dejavu-core
 )

@@ -1,8 +1,8 @@
 // Draws the program's icon with the program's own tree code: a tree of yellow
 // squares and black triangles, grown deep enough for each size to stay
 // legible (a few elements at 16 pixels, a dozen levels at 256), and writes it
-// as PNG files for the freedesktop icon theme, one multi-size .ico for
-// Windows and one .icns for macOS.
+// as PNG files and one SVG file for the freedesktop icon theme, one
+// multi-size .ico for Windows and one .icns for macOS.
 //   make_icons OUTPUT_DIR
 
 #include "Growth.h"
@@ -13,11 +13,16 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPolygon>
 #include <QPolygonF>
+#include <QRect>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -27,20 +32,29 @@ struct TIconSize {
     int BaseLength; // of the tree's base, in the tree's own pixels: sets its depth
 };
 
-// Larger icons take longer bases, so deeper trees.
-constexpr TIconSize Sizes[] = {{16, 8},  {20, 9},  {24, 11},  {32, 13}, {40, 16},
-                               {48, 19}, {64, 23}, {128, 40}, {256, 64}};
+// Larger icons take longer bases, so deeper trees. Up to 24 pixels the
+// three elements of a short base are drawn as the program draws them, with
+// the paper's pen and every corner on a whole pixel: crisp, no grey edges.
+constexpr int LargestCrisp = 24;
+constexpr int CrispBase = 7;
+constexpr TIconSize Sizes[] = {{16, CrispBase}, {20, CrispBase}, {22, CrispBase}, {24, CrispBase},
+                               {32, 13},        {40, 16},        {48, 19},        {64, 23},
+                               {128, 40},       {256, 64}};
 
 struct TElement {
     TPoint A, B, C, D, E;
 };
 
-QImage DrawIcon(const TIconSize& Size) {
+std::vector<TElement> TreeOn(int BaseLength) {
     std::vector<TElement> Elements;
-    GrowTree({0, 0}, {Size.BaseLength, 0}, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
+    GrowTree({0, 0}, {BaseLength, 0}, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
         Elements.push_back({A, B, C, D, E});
     });
-    // Fit the whole tree into the square, with a small margin.
+    return Elements;
+}
+
+// The smallest rectangle that holds every point of the tree.
+QRect Bounds(const std::vector<TElement>& Elements) {
     int Left = 0, Right = 0, Top = 0, Bottom = 0;
     for (const TElement& El : Elements)
         for (const TPoint& P : {El.A, El.B, El.C, El.D, El.E}) {
@@ -49,24 +63,108 @@ QImage DrawIcon(const TIconSize& Size) {
             Top = std::min(Top, P.Y);
             Bottom = std::max(Bottom, P.Y);
         }
-    const double Margin = Size.Pixels / 32.0;
-    const double Scale = (Size.Pixels - 2 * Margin) / std::max(Right - Left, Bottom - Top);
-    const double OffsetX = (Size.Pixels - (Right - Left) * Scale) / 2 - Left * Scale;
-    const double OffsetY = (Size.Pixels - (Bottom - Top) * Scale) / 2 - Top * Scale;
-    auto Map = [&](TPoint P) { return QPointF(OffsetX + P.X * Scale, OffsetY + P.Y * Scale); };
+    return QRect(QPoint(Left, Top), QPoint(Right, Bottom));
+}
+
+// Where the tree's points go in the icon: scaled and centred, with a margin.
+struct TPlacement {
+    double Scale = 1;
+    double OffsetX = 0;
+    double OffsetY = 0;
+    QPointF operator()(TPoint P) const { return {OffsetX + P.X * Scale, OffsetY + P.Y * Scale}; }
+};
+
+TPlacement Fit(const QRect& Tree, int Pixels) {
+    const double Margin = Pixels / 32.0;
+    TPlacement Place;
+    Place.Scale = (Pixels - 2 * Margin) / std::max(Tree.width() - 1, Tree.height() - 1);
+    Place.OffsetX = (Pixels - (Tree.width() - 1) * Place.Scale) / 2 - Tree.left() * Place.Scale;
+    Place.OffsetY = (Pixels - (Tree.height() - 1) * Place.Scale) / 2 - Tree.top() * Place.Scale;
+    return Place;
+}
+
+const QColor Yellow(255, 255, 0);
+const QColor Black(0, 0, 0);
+const QColor Outline(40, 40, 40);
+
+// A small icon: the tree as large as fits, its corners rounded to whole
+// pixels, drawn without smoothing with the paper's pen.
+QImage DrawCrisp(const TIconSize& Size) {
+    const std::vector<TElement> Elements = TreeOn(Size.BaseLength);
+    const QRect Tree = Bounds(Elements);
+    // A pixel of room around the tree, at most: the pen covers the pixel of
+    // the last corner, and the longest side spans one pixel more than its
+    // length. At 16 pixels the tree is drawn at its own size.
+    const int Room = Size.Pixels - 1;
+    const double Scale =
+        static_cast<double>(Size.Pixels - 2) / std::max(Tree.width() - 1, Tree.height() - 1);
+    const double OffsetX =
+        std::floor((Room - (Tree.width() - 1) * Scale) / 2) - Tree.left() * Scale;
+    const double OffsetY =
+        std::floor((Room - (Tree.height() - 1) * Scale) / 2) - Tree.top() * Scale;
+    auto Map = [&](TPoint P) {
+        return QPoint(static_cast<int>(std::lround(OffsetX + P.X * Scale)),
+                      static_cast<int>(std::lround(OffsetY + P.Y * Scale)));
+    };
 
     QImage Icon(Size.Pixels, Size.Pixels, QImage::Format_ARGB32_Premultiplied);
     Icon.fill(Qt::transparent);
     QPainter Painter(&Icon);
-    Painter.setRenderHint(QPainter::Antialiasing);
-    Painter.setPen(QPen(QColor(40, 40, 40), std::max(0.4, Size.Pixels / 128.0)));
+    Painter.setPen(QPen(Black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     for (const TElement& El : Elements) {
-        Painter.setBrush(QColor(255, 255, 0));
+        Painter.setBrush(Yellow);
+        Painter.drawPolygon(QPolygon({Map(El.A), Map(El.B), Map(El.C), Map(El.D)}));
+        Painter.setBrush(Black);
+        Painter.drawPolygon(QPolygon({Map(El.D), Map(El.C), Map(El.E)}));
+    }
+    return Icon;
+}
+
+QImage DrawIcon(const TIconSize& Size) {
+    if (Size.Pixels <= LargestCrisp)
+        return DrawCrisp(Size);
+    const std::vector<TElement> Elements = TreeOn(Size.BaseLength);
+    const TPlacement Map = Fit(Bounds(Elements), Size.Pixels);
+    QImage Icon(Size.Pixels, Size.Pixels, QImage::Format_ARGB32_Premultiplied);
+    Icon.fill(Qt::transparent);
+    QPainter Painter(&Icon);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(QPen(Outline, std::max(0.4, Size.Pixels / 128.0)));
+    for (const TElement& El : Elements) {
+        Painter.setBrush(Yellow);
         Painter.drawPolygon(QPolygonF({Map(El.A), Map(El.B), Map(El.C), Map(El.D)}));
-        Painter.setBrush(QColor(0, 0, 0));
+        Painter.setBrush(Black);
         Painter.drawPolygon(QPolygonF({Map(El.D), Map(El.C), Map(El.E)}));
     }
     return Icon;
+}
+
+// The largest icon's tree as a scalable picture, for the icon theme.
+QByteArray Svg(const TIconSize& Size) {
+    const std::vector<TElement> Elements = TreeOn(Size.BaseLength);
+    const TPlacement Map = Fit(Bounds(Elements), Size.Pixels);
+    QByteArray Out;
+    Out += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+                          "viewBox=\"0 0 %1 %1\">\n"
+                          "<g stroke=\"#282828\" stroke-width=\"%2\" stroke-linejoin=\"round\">\n")
+               .arg(Size.Pixels)
+               .arg(Size.Pixels / 128.0)
+               .toUtf8();
+    auto Points = [&](std::initializer_list<TPoint> Corners) {
+        QString Text;
+        for (const TPoint& P : Corners) {
+            const QPointF At = Map(P);
+            Text += QStringLiteral("%1,%2 ").arg(At.x(), 0, 'f', 2).arg(At.y(), 0, 'f', 2);
+        }
+        return Text.trimmed().toUtf8();
+    };
+    for (const TElement& El : Elements) {
+        Out += "<polygon fill=\"#ffff00\" points=\"" + Points({El.A, El.B, El.C, El.D}) + "\"/>\n";
+        Out += "<polygon fill=\"#000000\" points=\"" + Points({El.D, El.C, El.E}) + "\"/>\n";
+    }
+    Out += "</g>\n</svg>\n";
+    return Out;
 }
 
 QByteArray Png(const QImage& Image) {
@@ -152,8 +250,14 @@ int main(int argc, char* argv[]) {
         const QString Folder = QStringLiteral("hicolor/%1x%1/apps").arg(Size.Pixels);
         Ok = Out.mkpath(Folder) && Ok;
         Ok = Write(Out.filePath(Folder + "/orvane-tree.png"), Data) && Ok;
-        Images.emplace_back(Size.Pixels, Data);
+        // 22 pixels is a size of the icon theme only; Windows and the
+        // program's own resources take the other nine.
+        if (Size.Pixels != 22)
+            Images.emplace_back(Size.Pixels, Data);
     }
+    Ok = Out.mkpath("hicolor/scalable/apps") && Ok;
+    Ok = Write(Out.filePath("hicolor/scalable/apps/orvane-tree.svg"), Svg(std::end(Sizes)[-1])) &&
+         Ok;
     Ok = Write(Out.filePath("orvane-tree.ico"), Ico(Images)) && Ok;
     Ok = Write(Out.filePath("orvane-tree.icns"), Icns(Images)) && Ok;
     return Ok ? 0 : 1;

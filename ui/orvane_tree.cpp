@@ -2,8 +2,38 @@
 
 #include "Forms.h"
 #include "Main.h"
+#include "SysUtils.h"
+
+#include <optional>
+
+namespace {
+
+constexpr const char* Help =
+    "Usage: orvane_tree [QT-OPTION...]\n"
+    "Grow a tree of squares and triangles from two clicks.\n"
+    "\n"
+    "Press twice on the paper: the first press sets the start of a base, the\n"
+    "second its end, and a tree grows over the base, one element at a time,\n"
+    "with the pause typed into \"Draw Speed\" (in milliseconds) after each.\n"
+    "\n"
+    "Options:\n"
+    "  --help      print this help and exit\n"
+    "  --version   print the version and exit\n"
+    "Every other option is Qt's, such as -platform NAME (xcb, wayland) or\n"
+    "-display DISPLAY.\n"
+    "\n"
+    "Environment: DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM, QT_SCALE_FACTOR;\n"
+    "see orvane_tree(1).\n";
+
+constexpr const char* Version = "orvane_tree " ORVANE_VERSION "\n";
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    // Asked from a terminal for its help or version, the program answers
+    // there and opens no window.
+    if (const std::optional<int> Status = AnswerCommandLine(argc, argv, Help, Version))
+        return *Status;
     Application->Initialize(argc, argv);
     Application->MainFormOnTaskbar = true;
     Application->CreateForm(frmMain);
