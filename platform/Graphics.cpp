@@ -27,10 +27,22 @@ TCanvas::TCanvas(QImage& Bitmap, TChangedEvent Changed)
 }
 
 void TCanvas::ApplyBrush() {
-    if (Brush.Style == bsClear)
+    if (Brush.Style == bsClear) {
         FPainter.setBrush(Qt::NoBrush);
-    else
-        FPainter.setBrush(ColorToQColor(Brush.Color));
+        return;
+    }
+    // Qt allocates a solid brush anew for every colour it is made from; the
+    // brushes the canvas has made are kept, the last used first.
+    const auto Found = std::find_if(FBrushes.begin(), FBrushes.end(), [&](const TMadeBrush& Made) {
+        return Made.Color == Brush.Color;
+    });
+    if (Found == FBrushes.end()) {
+        std::rotate(FBrushes.begin(), FBrushes.end() - 1, FBrushes.end());
+        FBrushes.front() = {Brush.Color, QBrush(ColorToQColor(Brush.Color))};
+    } else {
+        std::rotate(FBrushes.begin(), Found, Found + 1);
+    }
+    FPainter.setBrush(FBrushes.front().Made);
 }
 
 void TCanvas::ApplyPen() {
@@ -48,9 +60,6 @@ void TCanvas::Touch(QRect Rect) {
 void TCanvas::Polygon(std::initializer_list<TPoint> Points) {
     if (!FPainter.isActive() || Points.size() == 0)
         return;
-    if (Pen != FAppliedPen)
-        ApplyPen();
-    ApplyBrush();
     QVarLengthArray<QPoint, 8> QtPoints;
     int Left = Points.begin()->X, Right = Left, Top = Points.begin()->Y, Bottom = Top;
     for (const TPoint& P : Points) {
@@ -60,11 +69,19 @@ void TCanvas::Polygon(std::initializer_list<TPoint> Points) {
         Top = std::min(Top, P.Y);
         Bottom = std::max(Bottom, P.Y);
     }
-    FPainter.drawPolygon(QtPoints.constData(), static_cast<int>(QtPoints.size()), Qt::OddEvenFill);
-    // The pen may reach its width beyond the vertices.
+    // The pen may reach its width beyond the vertices. A polygon wholly off
+    // the bitmap changes nothing: Qt would still work through it, at many
+    // times the cost of this test.
     const int Margin = std::max(1, Pen.Width);
-    Touch(
-        QRect(QPoint(Left, Top), QPoint(Right, Bottom)).adjusted(-Margin, -Margin, Margin, Margin));
+    const QRect Touched =
+        QRect(QPoint(Left, Top), QPoint(Right, Bottom)).adjusted(-Margin, -Margin, Margin, Margin);
+    if (!Touched.intersects(FBitmap.rect()))
+        return;
+    if (Pen != FAppliedPen)
+        ApplyPen();
+    ApplyBrush();
+    FPainter.drawPolygon(QtPoints.constData(), static_cast<int>(QtPoints.size()), Qt::OddEvenFill);
+    Touch(Touched);
 }
 
 void TCanvas::FillRect(const TRect& Rect) {

@@ -4,11 +4,13 @@
 
 #include "Types.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 
@@ -57,6 +59,13 @@ private:
     void ApplyBrush();
     void ApplyPen();
     void Touch(QRect Rect);
+
+    // The brushes made for the last colours used, the most recent first.
+    struct TMadeBrush {
+        TColor Color = clWhite;
+        QBrush Made{Qt::white};
+    };
+    std::array<TMadeBrush, 4> FBrushes;
 
     QImage& FBitmap;
     // Kept open for the bitmap's lifetime: opening a painter per element

@@ -95,6 +95,20 @@ std::string WhatFailed(int Argc, char** Argv) {
            "; choose another with -platform or QT_QPA_PLATFORM";
 }
 
+// Whether Qt will show the windows on X11: the platform named first, or
+// none named where X11 is Qt's default.
+bool OnX11(int Argc, char** Argv) {
+    std::string Platforms = Option(Argc, Argv, "-platform");
+    if (Platforms.empty())
+        Platforms = Environment("QT_QPA_PLATFORM");
+    const std::string First = Platforms.substr(0, Platforms.find_first_of(";:"));
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID)
+    return First.empty() || First == "xcb";
+#else
+    return First == "xcb";
+#endif
+}
+
 // Qt's messages while it starts.
 struct THeldMessage {
     QtMsgType Type;
@@ -124,6 +138,15 @@ std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv) {
     std::string Program = Argc > 0 && Argv[0] ? Argv[0] : "orvane_tree";
     Program = Program.substr(Program.find_last_of("/\\") + 1);
     Failure = Program + ": " + WhatFailed(Argc, Argv);
+
+    // On X11 Qt hands the window's pixels to the server in shared memory,
+    // and before it paints over pixels it handed over it waits for the
+    // server to have taken them: a round trip for nearly every element of a
+    // tree, which doubles its cost. Sent through the connection, each
+    // element's few pixels cost less, and an expose is answered from the
+    // server's own copy. Only where the user has not chosen.
+    if (OnX11(Argc, Argv) && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
 
     const QtMessageHandler Previous = qInstallMessageHandler(HoldMessage);
     auto App = std::make_unique<QApplication>(Argc, Argv);
