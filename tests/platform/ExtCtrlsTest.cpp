@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -90,6 +91,22 @@ TEST_F(PaperTest, DrawingRepaintsOnlyWhatItTouchedAndOnlyLater) {
     EXPECT_TRUE(QRect(198, 98, 45, 35).contains(Painted))
         << Painted.x() << "," << Painted.y() << " " << Painted.width() << "x" << Painted.height();
     EXPECT_EQ(Shown(220, 110), qRgb(0, 0, 0));
+}
+
+// The canvas keeps the brushes it has made; each polygon still gets the
+// colour asked for, also after more colours than it keeps.
+TEST_F(PaperTest, EveryPolygonTakesItsOwnBrushColour) {
+    TCanvas* Canvas = Form->Paper->Canvas();
+    const TColor Colours[] = {clYellow,   clBlack,  0x000000FF, 0x0000FF00, 0x00FF0000,
+                              0x00808080, clYellow, 0x00FF0000, clBlack};
+    for (int I = 0; I < static_cast<int>(std::size(Colours)); ++I) {
+        Canvas->Brush = {bsSolid, Colours[I]};
+        Canvas->Polygon(
+            {{10 + 20 * I, 200}, {25 + 20 * I, 200}, {25 + 20 * I, 215}, {10 + 20 * I, 215}});
+    }
+    for (int I = 0; I < static_cast<int>(std::size(Colours)); ++I)
+        EXPECT_EQ(QColor(Form->Paper->Bitmap()->pixel(17 + 20 * I, 207)), ColorToQColor(Colours[I]))
+            << I;
 }
 
 TEST_F(PaperTest, DrawingBeyondBitmapIsClipped) {
