@@ -144,9 +144,15 @@ std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv) {
     // server to have taken them: a round trip for nearly every element of a
     // tree, which doubles its cost. Sent through the connection, each
     // element's few pixels cost less, and an expose is answered from the
-    // server's own copy. Only where the user has not chosen.
-    if (OnX11(Argc, Argv) && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
+    // server's own copy. Only where the user has not chosen: Qt takes the
+    // variable set to anything, 0 too, for no shared memory, so 0 is taken
+    // here for the choice of shared memory and cleared.
+    if (OnX11(Argc, Argv)) {
+        if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+            qputenv("QT_XCB_NO_MITSHM", "1");
+        else if (qgetenv("QT_XCB_NO_MITSHM") == "0")
+            qunsetenv("QT_XCB_NO_MITSHM");
+    }
 
     const QtMessageHandler Previous = qInstallMessageHandler(HoldMessage);
     auto App = std::make_unique<QApplication>(Argc, Argv);
