@@ -39,6 +39,9 @@ done
 [[ -n $output ]] || fail "weston did not start: $(cat "$WORK/weston.log")"
 xdotool windowfocus "$output"
 
+# Under LeakSanitizer, full stacks: they name the libraries whose leaks the
+# suppressions list (see tests/sanitizers/lsan.supp).
+[[ -n ${LSAN_OPTIONS:-} ]] && export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
 WAYLAND_DISPLAY=orvane-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
     start_app "$program"
 for _ in $(seq 100); do
