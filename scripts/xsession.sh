@@ -114,3 +114,20 @@ shot_when_settled() {
     done
     return 1
 }
+
+# Checks a screenshot holding the paper at X0,Y0 (0,0 unless given) for the
+# tree grown from presses at (100,500) and (200,500).
+expect_first_tree() {
+    local shot=$1 x0=${2:-0} y0=${3:-0} x y want what got
+    while read -r x y want what; do
+        got=$(pixel "$shot" $((x0 + x)) $((y0 + y)))
+        [[ $got == "$want" ]] || fail "paper pixel $x,$y is $got, not $want ($what)"
+    done <<'PIXELS'
+150 450 255,255,0 inside the first square
+100 450 0,0,0 the first square's outline
+150 380 0,0,0 inside the first triangle
+150 550 255,255,255 below the base
+700 550 255,255,255 the paper right of the tree
+200 350 255,255,0 inside the second square
+PIXELS
+}

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -87,6 +88,27 @@ const QColor Yellow(255, 255, 0);
 const QColor Black(0, 0, 0);
 const QColor Outline(40, 40, 40);
 
+// The elements on a transparent icon, each square yellow under its black
+// triangle, at the places Map gives their corners (QPoint or QPointF).
+template <class TMap>
+QImage Painted(int Pixels, const std::vector<TElement>& Elements, const TMap& Map, const QPen& Pen,
+               bool Smooth) {
+    QImage Icon(Pixels, Pixels, QImage::Format_ARGB32_Premultiplied);
+    Icon.fill(Qt::transparent);
+    QPainter Painter(&Icon);
+    Painter.setRenderHint(QPainter::Antialiasing, Smooth);
+    Painter.setPen(Pen);
+    using TPolygon =
+        std::conditional_t<std::is_same_v<decltype(Map(TPoint{})), QPoint>, QPolygon, QPolygonF>;
+    for (const TElement& El : Elements) {
+        Painter.setBrush(Yellow);
+        Painter.drawPolygon(TPolygon({Map(El.A), Map(El.B), Map(El.C), Map(El.D)}));
+        Painter.setBrush(Black);
+        Painter.drawPolygon(TPolygon({Map(El.D), Map(El.C), Map(El.E)}));
+    }
+    return Icon;
+}
+
 // A small icon: the tree as large as fits, its corners rounded to whole
 // pixels, drawn without smoothing with the paper's pen.
 QImage DrawCrisp(const TIconSize& Size) {
@@ -107,36 +129,16 @@ QImage DrawCrisp(const TIconSize& Size) {
                       static_cast<int>(std::lround(OffsetY + P.Y * Scale)));
     };
 
-    QImage Icon(Size.Pixels, Size.Pixels, QImage::Format_ARGB32_Premultiplied);
-    Icon.fill(Qt::transparent);
-    QPainter Painter(&Icon);
-    Painter.setPen(QPen(Black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    for (const TElement& El : Elements) {
-        Painter.setBrush(Yellow);
-        Painter.drawPolygon(QPolygon({Map(El.A), Map(El.B), Map(El.C), Map(El.D)}));
-        Painter.setBrush(Black);
-        Painter.drawPolygon(QPolygon({Map(El.D), Map(El.C), Map(El.E)}));
-    }
-    return Icon;
+    return Painted(Size.Pixels, Elements, Map,
+                   QPen(Black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin), false);
 }
 
 QImage DrawIcon(const TIconSize& Size) {
     if (Size.Pixels <= LargestCrisp)
         return DrawCrisp(Size);
     const std::vector<TElement> Elements = TreeOn(Size.BaseLength);
-    const TPlacement Map = Fit(Bounds(Elements), Size.Pixels);
-    QImage Icon(Size.Pixels, Size.Pixels, QImage::Format_ARGB32_Premultiplied);
-    Icon.fill(Qt::transparent);
-    QPainter Painter(&Icon);
-    Painter.setRenderHint(QPainter::Antialiasing);
-    Painter.setPen(QPen(Outline, std::max(0.4, Size.Pixels / 128.0)));
-    for (const TElement& El : Elements) {
-        Painter.setBrush(Yellow);
-        Painter.drawPolygon(QPolygonF({Map(El.A), Map(El.B), Map(El.C), Map(El.D)}));
-        Painter.setBrush(Black);
-        Painter.drawPolygon(QPolygonF({Map(El.D), Map(El.C), Map(El.E)}));
-    }
-    return Icon;
+    return Painted(Size.Pixels, Elements, Fit(Bounds(Elements), Size.Pixels),
+                   QPen(Outline, std::max(0.4, Size.Pixels / 128.0)), true);
 }
 
 // The largest icon's tree as a scalable picture, for the icon theme.

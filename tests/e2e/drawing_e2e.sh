@@ -14,17 +14,7 @@ click_at "$win" 200 500
 xdotool mousemove --window "$win" 790 590
 shot_when_settled "$win" "$WORK/tree.png" 30 || fail "the tree did not stop growing"
 
-expect_pixel() {
-    local got
-    got=$(pixel "$WORK/tree.png" "$1" "$2")
-    [[ $got == "$3" ]] || fail "pixel $1,$2 is $got, not $3 ($4)"
-}
-expect_pixel 150 450 255,255,0 "inside the first square"
-expect_pixel 100 450 0,0,0 "the first square's outline"
-expect_pixel 150 380 0,0,0 "inside the first triangle"
-expect_pixel 150 550 255,255,255 "below the base"
-expect_pixel 700 550 255,255,255 "the paper right of the tree"
-expect_pixel 200 350 255,255,0 "inside the second square"
+expect_first_tree "$WORK/tree.png"
 
 # A pause text that is not a number: the box comes up on the next tree.
 xdotool windowfocus "$win"

@@ -84,16 +84,7 @@ for _ in $(seq 60); do
     cp "$WORK/tree.png" "$WORK/last.png"
     sleep 0.3
 done
-expect_pixel() {
-    local got
-    got=$(pixel "$WORK/tree.png" $((left + $1)) $((top + $2)))
-    [[ $got == "$3" ]] || fail "paper pixel $1,$2 is $got, not $3 ($4)"
-}
-expect_pixel 150 450 255,255,0 "inside the first square"
-expect_pixel 100 450 0,0,0 "the first square's outline"
-expect_pixel 150 380 0,0,0 "inside the first triangle"
-expect_pixel 150 550 255,255,255 "below the base"
-expect_pixel 200 350 255,255,0 "inside the second square"
+expect_first_tree "$WORK/tree.png" "$left" "$top"
 
 # A pause text that is not a number: the box, a window of its own, comes up.
 at 80 34
