@@ -54,11 +54,16 @@ std::string Environment(const char* Name) {
     return Value ? Value : "";
 }
 
+// The platforms Qt is asked to try, from its option or its variable; empty
+// for Qt's default.
+std::string RequestedPlatforms(int Argc, char** Argv) {
+    const std::string Platforms = Option(Argc, Argv, "-platform");
+    return Platforms.empty() ? Environment("QT_QPA_PLATFORM") : Platforms;
+}
+
 // Why the window system asked for could not be started, in a few words.
 std::string WhatFailed(int Argc, char** Argv) {
-    std::string Platforms = Option(Argc, Argv, "-platform");
-    if (Platforms.empty())
-        Platforms = Environment("QT_QPA_PLATFORM");
+    const std::string Platforms = RequestedPlatforms(Argc, Argv);
     const auto Quoted = [](const std::string& S) { return "\"" + S + "\""; };
 
     // Each platform tried, in turn ("wayland;xcb"), without its options
@@ -98,9 +103,7 @@ std::string WhatFailed(int Argc, char** Argv) {
 // Whether Qt will show the windows on X11: the platform named first, or
 // none named where X11 is Qt's default.
 bool OnX11(int Argc, char** Argv) {
-    std::string Platforms = Option(Argc, Argv, "-platform");
-    if (Platforms.empty())
-        Platforms = Environment("QT_QPA_PLATFORM");
+    const std::string Platforms = RequestedPlatforms(Argc, Argv);
     const std::string First = Platforms.substr(0, Platforms.find_first_of(";:"));
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID)
     return First.empty() || First == "xcb";
