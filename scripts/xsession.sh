@@ -56,15 +56,27 @@ start_app() {
     APP_PID=$!
 }
 
-# Prints the id of the visible window with this exact name, waiting for it.
+# Prints the id of the visible window with this exact name, waiting for it
+# (10 seconds unless told).
 wait_window() {
-    local name=$1 id
-    for _ in $(seq 200); do
+    local name=$1 seconds=${2:-10} id
+    for _ in $(seq $((seconds * 20))); do
         id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)
         [[ -n $id ]] && { echo "$id"; return 0; }
         sleep 0.05
     done
     return 1
+}
+
+# Waits up to $2 seconds (10 unless told) for no visible window to have this
+# exact name; fails if one still has.
+wait_gone() {
+    local name=$1 seconds=${2:-10}
+    for _ in $(seq $((seconds * 20))); do
+        xdotool search --onlyvisible --name "^${name}\$" >/dev/null 2>&1 || return 0
+        sleep 0.05
+    done
+    fail "the window '$name' did not close"
 }
 
 # Prints "X Y WIDTH HEIGHT" of a window's client area on the screen.

@@ -26,11 +26,7 @@ click_at "$win" 400 500
 box=$(wait_window "orvane_tree") || fail "no error box appeared"
 xdotool windowfocus "$box"
 xdotool key Return
-for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^orvane_tree$' >/dev/null 2>&1 || break
-    sleep 0.05
-done
-xdotool search --onlyvisible --name '^orvane_tree$' >/dev/null 2>&1 && fail "the error box did not close"
+wait_gone orvane_tree
 
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the error box"
 "$xclose" "$win"

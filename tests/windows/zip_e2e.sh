@@ -61,19 +61,9 @@ click_at "$win" 80 34
 xdotool key ctrl+a type x
 click_at "$win" 300 500
 click_at "$win" 400 500
-box=
-for _ in $(seq 60); do
-    box=$(xdotool search --onlyvisible --name '^orvane_tree$' 2>/dev/null | head -n 1 || true)
-    [[ -n $box ]] && break
-    sleep 0.5
-done
-[[ -n $box ]] || fail "no error box appeared"
+wait_window orvane_tree 30 >/dev/null || fail "no error box appeared"
 xdotool key Return
-for _ in $(seq 60); do
-    xdotool search --onlyvisible --name '^orvane_tree$' >/dev/null 2>&1 || break
-    sleep 0.25
-done
-xdotool search --onlyvisible --name '^orvane_tree$' >/dev/null 2>&1 && fail "the error box did not close"
+wait_gone orvane_tree 15
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the error box"
 
 "$xclose" "$win"
