@@ -15,7 +15,12 @@ for closed in "2" "0 1 2"; do
     *) env -u XDG_RUNTIME_DIR "$program" <&- >&- 2>&- & ;;
     esac
     APP_PID=$!
-    win=$(wait_window "Orvane Tree") || fail "streams $closed closed: no window"
+    # Generous: the machine may be busy with other tests. Where the window
+    # does not come, what the program holds open and waits in tells why.
+    win=$(wait_window "Orvane Tree" 30) ||
+        fail "streams $closed closed: no window; $(kill -0 "$APP_PID" 2>/dev/null &&
+            echo "waiting in $(cat /proc/$APP_PID/wchan), open: $(ls -l /proc/$APP_PID/fd | awk 'NR > 1 {print $(NF-2), $NF}' | tr '\n' ' ')" ||
+            echo "the program ended")"
     "$xclose" "$win"
     wait_exit 10
     [[ $EXIT_STATUS == 0 ]] || fail "streams $closed closed: the program ended with '$EXIT_STATUS'"
