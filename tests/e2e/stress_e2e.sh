@@ -97,7 +97,11 @@ settle
 # A pause text of 30000 characters: its box must fit on the screen.
 head -c 30000 /dev/zero | tr '\0' '9' | xclip -selection clipboard -quiet >/dev/null 2>&1 &
 CLIP_PID=$!
-sleep 0.3
+# On a busy machine xclip may take a while to own the clipboard.
+for _ in $(seq 100); do
+    [[ $(xclip -selection clipboard -o 2>/dev/null | head -c 5) == 99999 ]] && break
+    sleep 0.05
+done
 xdotool windowsize "$win" 800 600
 xdotool mousemove --window "$win" 80 34 click 1 key ctrl+a key ctrl+v
 box=
