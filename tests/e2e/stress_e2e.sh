@@ -103,11 +103,16 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 xdotool windowsize "$win" 800 600
-xdotool mousemove --window "$win" 80 34 click 1 key ctrl+a key ctrl+v
+# On a busy machine a paste can come too late or not at all (Qt gives up
+# waiting for a large selection): each attempt pastes again, then presses.
 box=
-for x in 300 400 500; do # the first press may set a start, the second end a base
-    xdotool mousemove --window "$win" "$x" 500 click 1
-    box=$(wait_window "$title" 2>/dev/null) && break
+for attempt in 1 2 3 4; do
+    xdotool mousemove --window "$win" 80 34 click 1 key ctrl+a key ctrl+v
+    sleep 0.5
+    for x in 300 400; do # the first press may set a start, the second end a base
+        xdotool mousemove --window "$win" $((x + 20 * attempt)) 500 click 1
+        box=$(wait_window "$title" 5 2>/dev/null) && break 2
+    done
 done
 [[ -n $box ]] || fail "no error box for the long pause text"
 read -r bx by bw bh < <(window_geometry "$box")
