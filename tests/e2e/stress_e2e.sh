@@ -76,9 +76,20 @@ echo "storm: $actions actions in $seconds s"
 
 # Until no error box has come up for a while, the pause at 0: whatever still
 # grows then finishes quickly. (Keys typed while a box is up go to the box.)
+# Brings the window back from wherever the storm left it (minimised, behind
+# another) and waits until it is viewable.
+show_window() {
+    for _ in $(seq 50); do
+        xdotool windowmap "$win" windowactivate "$win" 2>/dev/null || true
+        xwininfo -id "$win" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+        sleep 0.1
+    done
+    fail "the window did not come back: $(xwininfo -id "$win" 2>&1 | grep 'Map State')"
+}
+
 settle() {
     local quiet=0
-    xdotool windowmap "$win" windowactivate "$win" 2>/dev/null || true
+    show_window
     for _ in $(seq 200); do
         alive
         close_boxes
@@ -107,6 +118,7 @@ xdotool windowsize "$win" 800 600
 # waiting for a large selection): each attempt pastes again, then presses.
 box=
 for attempt in 1 2 3 4; do
+    show_window
     xdotool mousemove --window "$win" 80 34 click 1 key ctrl+a key ctrl+v
     sleep 0.5
     for x in 300 400; do # the first press may set a start, the second end a base
@@ -114,7 +126,8 @@ for attempt in 1 2 3 4; do
         box=$(wait_window "$title" 5 2>/dev/null) && break 2
     done
 done
-[[ -n $box ]] || fail "no error box for the long pause text"
+[[ -n $box ]] || fail "no error box for the long pause text (window: $(xwininfo -id "$win" |
+    grep -o 'Map State: .*'), focus on: $(xdotool getwindowfocus getwindowname 2>&1))"
 read -r bx by bw bh < <(window_geometry "$box")
 ((bx >= 0 && by >= 0 && bx + bw <= 1280 && by + bh <= 1024)) ||
     fail "the error box is off the screen at $bx,$by, $bw x $bh"
