@@ -22,10 +22,13 @@ win=$(wait_window "Orvane Tree") || fail "no window: $(cat "$WORK/app.log")"
 title=$(basename "$harness") # the error box's caption: the program's file name
 
 alive() { kill -0 "$APP_PID" 2>/dev/null || fail "the program died during the storm"; }
+# Closes the error boxes, also those minimised with the window they belong
+# to (the window manager hides a box with its owner, and the box, modal,
+# would keep the program from taking any input).
 close_boxes() {
     local id
-    for id in $(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null); do
-        xdotool windowactivate "$id" 2>/dev/null || true
+    for id in $(xdotool search --name "^${title}\$" 2>/dev/null); do
+        xdotool windowmap "$id" windowactivate "$id" 2>/dev/null || true
         xdotool key Return 2>/dev/null || true
     done
 }
@@ -95,7 +98,7 @@ settle() {
         close_boxes
         set_pause 0
         sleep 0.3
-        if xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; then
+        if xdotool search --name "^${title}\$" >/dev/null 2>&1; then
             quiet=0
         elif ((++quiet >= 3)); then
             return 0
