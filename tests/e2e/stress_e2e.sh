@@ -68,7 +68,7 @@ while ((SECONDS < end)); do
     11)
         xdotool windowminimize "$win"
         sleep 0.1
-        xdotool windowactivate "$win" 2>/dev/null || xdotool windowmap "$win"
+        show_window
         ;;
     *) close_boxes ;;
     esac 2>/dev/null || true
@@ -80,11 +80,22 @@ echo "storm: $actions actions in $seconds s"
 # Until no error box has come up for a while, the pause at 0: whatever still
 # grows then finishes quickly. (Keys typed while a box is up go to the box.)
 # Brings the window back from wherever the storm left it (minimised, behind
-# another) and waits until it is viewable.
+# another) and waits until it is viewable. A window minimised while its
+# modal box was up comes back with the box: the box first, closed, then the
+# window.
 show_window() {
-    for _ in $(seq 50); do
-        xdotool windowmap "$win" windowactivate "$win" 2>/dev/null || true
-        xwininfo -id "$win" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+    local id
+    for _ in $(seq 100); do
+        close_boxes
+        # Every window of the program's name, in case the one known is not
+        # the one shown any more.
+        for id in $(xdotool search --name '^Orvane Tree$' 2>/dev/null); do
+            xdotool windowmap "$id" windowactivate "$id" 2>/dev/null || true
+            if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+                win=$id
+                return 0
+            fi
+        done
         sleep 0.1
     done
     fail "the window did not come back: $(xwininfo -id "$win" 2>&1 | grep 'Map State')"
