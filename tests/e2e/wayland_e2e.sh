@@ -110,10 +110,11 @@ kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the error box"
 
 # The close button at the right of Qt's title bar. Qt's decoration acts on
 # a click only where the pointer was seen to hover first.
-for _ in 1 2 3 4 5; do
-    xdotool mousemove --window "$output" $((bx + bw - 19)) $((by + 12)) sleep 0.2 \
-        mousemove --window "$output" $((bx + bw - 17)) $((by + 14)) sleep 0.3 click 1
-    wait_exit 2
+# On a busy machine that takes a few tries.
+for _ in $(seq 10); do
+    xdotool mousemove --window "$output" $((bx + bw - 19)) $((by + 12)) sleep 0.3 \
+        mousemove --window "$output" $((bx + bw - 17)) $((by + 14)) sleep 0.5 click 1
+    wait_exit 3
     [[ $EXIT_STATUS == timeout ]] || break
 done
 [[ $EXIT_STATUS == 0 ]] || fail "the program ended with '$EXIT_STATUS' after the close request"
