@@ -13,10 +13,46 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 namespace {
 TApplication TheApplication;
+
+// Ends the process with status 0 if it is still alive when the limit has
+// passed and this has not been destroyed. For the toolkit's teardown, when
+// every window is gone and nothing is left to do: Qt 6.4's Wayland client
+// can hang in it for good (one of its event threads waits for a read that
+// the other, already stopped, prepared and never made).
+class TTeardownDeadline {
+public:
+    explicit TTeardownDeadline(std::chrono::milliseconds Limit)
+        : FWatch([this, Limit] {
+              std::unique_lock Lock(FMutex);
+              if (!FDone.wait_for(Lock, Limit, [this] { return FFinished; }))
+                  std::_Exit(EXIT_SUCCESS);
+          }) {}
+    ~TTeardownDeadline() {
+        {
+            const std::lock_guard Lock(FMutex);
+            FFinished = true;
+        }
+        FDone.notify_one();
+        FWatch.join();
+    }
+    TTeardownDeadline(const TTeardownDeadline&) = delete;
+    TTeardownDeadline& operator=(const TTeardownDeadline&) = delete;
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FDone;
+    bool FFinished = false;
+    std::thread FWatch;
+};
 } // namespace
 
 TApplication* const Application = &TheApplication;
@@ -130,6 +166,7 @@ void TApplication::Finalize() {
     // Each form removes itself from the list as it goes.
     while (!FForms.empty())
         delete FForms.back();
+    const TTeardownDeadline Deadline(std::chrono::seconds(3));
     FQtApp.reset();
 }
 

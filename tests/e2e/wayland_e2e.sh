@@ -109,13 +109,19 @@ grep -q "$box\\.destroy()" "$WORK/app.log" || fail "the error box did not close"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the error box"
 
 # The close button at the right of Qt's title bar. Qt's decoration acts on
-# a click only where the pointer was seen to hover first.
-# On a busy machine that takes a few tries.
+# a click only where the pointer was seen to hover first; on a busy machine
+# that takes a few tries. Once the window is gone, the program must end.
+window=$(grep -o 'xdg_toplevel@[0-9]*\.set_title("Orvane Tree")' "$WORK/app.log" | head -n 1)
+window=${window%%.*}
 for _ in $(seq 10); do
     xdotool mousemove --window "$output" $((bx + bw - 19)) $((by + 12)) sleep 0.3 \
         mousemove --window "$output" $((bx + bw - 17)) $((by + 14)) sleep 0.5 click 1
-    wait_exit 3
-    [[ $EXIT_STATUS == timeout ]] || break
+    for _ in $(seq 30); do
+        grep -q "$window\\.destroy()" "$WORK/app.log" && break 2
+        sleep 0.1
+    done
 done
-[[ $EXIT_STATUS == 0 ]] || fail "the program ended with '$EXIT_STATUS' after the close request"
+grep -q "$window\\.destroy()" "$WORK/app.log" || fail "the window did not close on a click on its close button"
+wait_exit 10
+[[ $EXIT_STATUS == 0 ]] || fail "the program ended with '$EXIT_STATUS' after its window closed"
 echo "PASS: the window was at $left,$top on weston's screen"
