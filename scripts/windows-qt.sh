@@ -96,7 +96,7 @@ mkdir -p "$work/build"
 cd "$work/build"
 "$src/configure" -prefix "$prefix" "${qt_options[@]}" -- -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1 ||
+    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" >"$work/configure.log" 2>&1 ||
     { tail -n 60 "$work/configure.log"; exit 1; }
 # Ninja's progress line, a line every few percent.
 cmake --build . --parallel "$jobs" 2>&1 | tee "$work/build.log" |

@@ -32,6 +32,27 @@ close_boxes() {
         xdotool key Return 2>/dev/null || true
     done
 }
+# Brings the window back from wherever the storm left it (minimised, behind
+# another) and waits until it is viewable. A window minimised while its
+# modal box was up comes back with the box: the box first, closed, then the
+# window.
+show_window() {
+    local id
+    for _ in $(seq 100); do
+        close_boxes
+        # Every window of the program's name, in case the one known is not
+        # the one shown any more.
+        for id in $(xdotool search --name '^Orvane Tree$' 2>/dev/null); do
+            xdotool windowmap "$id" windowactivate "$id" 2>/dev/null || true
+            if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+                win=$id
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    fail "the window did not come back: $(xwininfo -id "$win" 2>&1 | grep 'Map State')"
+}
 set_pause() {
     xdotool mousemove --window "$win" 80 34 click 1 key ctrl+a type -- "$1" 2>/dev/null || true
 }
@@ -79,28 +100,6 @@ echo "storm: $actions actions in $seconds s"
 
 # Until no error box has come up for a while, the pause at 0: whatever still
 # grows then finishes quickly. (Keys typed while a box is up go to the box.)
-# Brings the window back from wherever the storm left it (minimised, behind
-# another) and waits until it is viewable. A window minimised while its
-# modal box was up comes back with the box: the box first, closed, then the
-# window.
-show_window() {
-    local id
-    for _ in $(seq 100); do
-        close_boxes
-        # Every window of the program's name, in case the one known is not
-        # the one shown any more.
-        for id in $(xdotool search --name '^Orvane Tree$' 2>/dev/null); do
-            xdotool windowmap "$id" windowactivate "$id" 2>/dev/null || true
-            if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-                win=$id
-                return 0
-            fi
-        done
-        sleep 0.1
-    done
-    fail "the window did not come back: $(xwininfo -id "$win" 2>&1 | grep 'Map State')"
-}
-
 settle() {
     local quiet=0
     show_window
