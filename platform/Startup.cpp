@@ -121,18 +121,39 @@ struct THeldMessage {
 
 std::mutex HeldLock;
 std::vector<THeldMessage> Held;
-std::string Failure; // what to say when the start fails
+std::string Failure;                  // what to say when the start fails
+QtMessageHandler PassOn = nullptr;    // the handler before the start's own
+
+// Hands a held message to the handler Qt had before, as Qt would have.
+void PassOnHeld(const THeldMessage& Message) {
+    const QMessageLogContext Context(
+        nullptr, 0, nullptr, Message.Category.isEmpty() ? "default" : Message.Category.constData());
+    if (PassOn)
+        PassOn(Message.Type, Context, Message.Text);
+    else
+        qt_message_output(Message.Type, Context, Message.Text);
+}
 
 void HoldMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+    const QByteArray Category = Context.category ? QByteArray(Context.category) : QByteArray();
     if (Type == QtFatalMsg) {
         // Qt gives up on the platform here and would abort after this;
-        // this program says why in its own words and ends normally.
+        // this program says why in its own words, then the reasons Qt gave
+        // (the platform's own, such as "could not connect to display :1"),
+        // and ends normally. Qt's plugin loader only says again, less
+        // clearly, that the platform could not be started, and its fatal
+        // advice to reinstall is wrong here: both are left out.
         std::fprintf(stderr, "%s\n", Failure.c_str());
+        std::fflush(stderr);
+        const std::lock_guard Lock(HeldLock);
+        for (const THeldMessage& Message : Held)
+            if (Message.Category != "qt.qpa.plugin")
+                PassOnHeld(Message);
         std::fflush(stderr);
         std::_Exit(1);
     }
     const std::lock_guard Lock(HeldLock);
-    Held.push_back({Type, Context.category ? QByteArray(Context.category) : QByteArray(), Text});
+    Held.push_back({Type, Category, Text});
 }
 
 } // namespace
@@ -157,17 +178,13 @@ std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv) {
             qunsetenv("QT_XCB_NO_MITSHM");
     }
 
-    const QtMessageHandler Previous = qInstallMessageHandler(HoldMessage);
+    PassOn = qInstallMessageHandler(HoldMessage);
     auto App = std::make_unique<QApplication>(Argc, Argv);
-    qInstallMessageHandler(Previous);
+    qInstallMessageHandler(PassOn);
 
     const std::lock_guard Lock(HeldLock);
-    for (const THeldMessage& Message : Held) {
-        const QMessageLogContext Context(nullptr, 0, nullptr,
-                                         Message.Category.isEmpty() ? "default"
-                                                                    : Message.Category.constData());
-        qt_message_output(Message.Type, Context, Message.Text);
-    }
+    for (const THeldMessage& Message : Held)
+        PassOnHeld(Message);
     Held.clear();
     return App;
 }

@@ -13,8 +13,9 @@ class QApplication;
 void OpenStandardStreams();
 
 // Starts Qt on the window system the command line and the environment ask
-// for. Where that cannot start (no display, a display that does not answer,
-// a platform that is not there) it says so in one line on the standard error
-// stream and ends the program with status 1. Qt's own messages from the
-// start are held back until the start has worked.
+// for. Where that cannot start (no display, a display that refuses the
+// connection, a platform that is not there) it says so in one line on the
+// standard error stream, followed by the reasons Qt's platform gave, and
+// ends the program with status 1. Qt's own messages from the start are held
+// back until the start has worked or failed.
 std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv);

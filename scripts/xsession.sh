@@ -22,32 +22,53 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
     [[ -s $WORK/app.log ]] && { echo "--- the program said:"; cat "$WORK/app.log"; }
+    [[ -n $XVFB_PID ]] && x_server_state
     exit 1
+}
+
+# Says how the X server is: alive or not, answering on the program's display
+# or not, and what it wrote; so that a program that could not connect to it
+# shows which of the two failed.
+x_server_state() {
+    local alive=gone answers="does not answer"
+    kill -0 "$XVFB_PID" 2>/dev/null && alive=alive
+    xdpyinfo >/dev/null 2>&1 && answers=answers
+    echo "--- the X server (pid $XVFB_PID, display ${DISPLAY:-unset}) is $alive and $answers; its log:"
+    cat "$WORK/xvfb.log"
 }
 
 # Starts an X server of the given size on a free display and exports DISPLAY.
 # Servers started at the same moment by tests running side by side can race
 # for a display; a server that does not answer is replaced.
+# -noreset: an X server resets itself whenever its last client leaves, and a
+# connection that arrives during the reset is refused. The tests' pollers
+# (xdpyinfo, xdotool) come and go before the program connects, so without it
+# the program's own connection fails now and then on a busy machine.
 start_x() {
-    local size=$1
+    local size=$1 number
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     for _ in 1 2 3 4 5; do
         : >"$WORK/display"
-        Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$WORK/display" 2>"$WORK/xvfb.log" &
+        Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -noreset \
+            5>"$WORK/display" 2>"$WORK/xvfb.log" &
         XVFB_PID=$!
         for _ in $(seq 100); do
             [[ -s $WORK/display ]] && break
             sleep 0.05
         done
         if [[ -s $WORK/display ]]; then
-            export DISPLAY=":$(cat "$WORK/display")"
-            kill -0 "$XVFB_PID" 2>/dev/null && xdpyinfo >/dev/null 2>&1 && return 0
+            number=$(cat "$WORK/display")
+            export DISPLAY=":$number"
+            # The number is the one this server chose (it wrote it itself);
+            # it is still alive, has its local socket, and answers there.
+            kill -0 "$XVFB_PID" 2>/dev/null && [[ -S /tmp/.X11-unix/X$number ]] &&
+                xdpyinfo >/dev/null 2>&1 && return 0
         fi
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
         sleep 0.$((RANDOM % 5 + 1))
     done
-    fail "no X server would start: $(cat "$WORK/xvfb.log")"
+    fail "no X server would start"
 }
 
 # Starts the program; its output goes to $WORK/app.log.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Started where no window system can be reached, the program says so in one
-# line, naming what it tried, and ends with status 1: no abort, no core.
+# line, naming what it tried, then gives the reasons Qt's platform gave (not
+# Qt's advice to reinstall), and ends with status 1: no abort, no core.
 #   no_display_test.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
@@ -15,11 +16,14 @@ failed=0
 while IFS='|' read -r name says how args; do
     status=0
     eval "$how" '"$program"' "$args" >"$work/out" 2>"$work/err" </dev/null || status=$?
-    lines=$(wc -l <"$work/err")
     problem=
     [[ $status == 1 ]] || problem="status $status, not 1"
-    [[ -z $problem && $lines != 1 ]] && problem="$lines lines on the error stream, not 1"
-    [[ -z $problem ]] && ! grep -qF -- "$says" "$work/err" && problem="it did not say '$says'"
+    [[ -z $problem ]] && ! head -n 1 "$work/err" | grep -qF -- "$says" &&
+        problem="its first line did not say '$says'"
+    [[ -z $problem ]] && grep -qE 'Reinstalling|platform plugin' "$work/err" &&
+        problem="it passed on Qt's advice or plugin messages"
+    [[ -z $problem && $(grep -c '^orvane_tree:' "$work/err") != 1 ]] &&
+        problem="it did not say exactly one line of its own"
     [[ -z $problem && -s $work/out ]] && problem="it wrote to the standard output"
     compgen -G "$work/core*" >/dev/null && problem="it left a core file"
     if [[ -n $problem ]]; then
@@ -27,7 +31,8 @@ while IFS='|' read -r name says how args; do
         sed 's/^/    /' "$work/err"
         failed=1
     else
-        echo "ok   $name: $(cat "$work/err")"
+        echo "ok   $name: $(head -n 1 "$work/err")"
+        tail -n +2 "$work/err" | sed 's/^/       Qt: /'
     fi
     rm -f "$work"/core*
 done <<'CASES'
