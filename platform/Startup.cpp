@@ -121,8 +121,8 @@ struct THeldMessage {
 
 std::mutex HeldLock;
 std::vector<THeldMessage> Held;
-std::string Failure;                  // what to say when the start fails
-QtMessageHandler PassOn = nullptr;    // the handler before the start's own
+std::string Failure;               // what to say when the start fails
+QtMessageHandler PassOn = nullptr; // the handler before the start's own
 
 // Hands a held message to the handler Qt had before, as Qt would have.
 void PassOnHeld(const THeldMessage& Message) {
