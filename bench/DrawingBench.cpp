@@ -134,6 +134,12 @@ BENCHMARK(BM_DiagonalTreeInWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The tree (100,500)-(200,500) at pause 0, nearly all of it on the paper.
+void BM_TreeInWindow(benchmark::State& State) {
+    MeasureInWindow(State, "tree", {100, 500}, {200, 500}, "0");
+}
+BENCHMARK(BM_TreeInWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The pace: the time per element against the pause asked for.
 void BM_Pace(benchmark::State& State) {
     const int Pause = static_cast<int>(State.range(0));
@@ -144,10 +150,24 @@ void BM_Pace(benchmark::State& State) {
 BENCHMARK(BM_Pace)->ArgName("pause")->Arg(1)->Arg(10)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kMillisecond);
 
+// Writes each figure, nanoseconds per element, as a line "NAME VALUE": for
+// setting the figures of one platform against another's.
+void WriteFigures(const char* Path) {
+    if (std::FILE* File = std::fopen(Path, "w")) {
+        for (const auto& [Name, Ns] : NsPerElement)
+            std::fprintf(File, "%s %.1f\n", Name.c_str(), Ns);
+        std::fclose(File);
+    }
+}
+
 } // namespace
 
+// bench_drawing [GOOGLE BENCHMARK OPTIONS] [--figures FILE]
 int main(int argc, char* argv[]) {
     benchmark::Initialize(&argc, argv);
+    const char* Figures = argc == 3 && std::string(argv[1]) == "--figures" ? argv[2] : nullptr;
+    if (Figures)
+        argc = 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application->Initialize(argc, argv);
@@ -172,6 +192,8 @@ int main(int argc, char* argv[]) {
     if (NsPerElement.count("pace_10"))
         std::printf("%-44s %8.3f\n", "time per element / pause, at 10 ms",
                     NsPerElement["pace_10"] / 1e7);
+    if (Figures)
+        WriteFigures(Figures);
     Application->Finalize();
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark in one go: the geometry, the drawing on the offscreen
-# platform and on a real X server (Xvfb), and the start-up.
+# platform and on a real X server (Xvfb), the start-up, and the drawing on
+# Wayland (weston inside the X server) set against X11.
 #   bench/run.sh BUILD_DIR   (a Release build)
 set -euo pipefail
 dir=$1
@@ -18,10 +19,30 @@ source "$(dirname "$0")/../scripts/xsession.sh"
 start_x 3840x2160 # room for the window of 3840 x 2160 of the paper benchmark
 
 echo "== drawing, X server (Xvfb)"
-QT_QPA_PLATFORM=xcb "$dir/bench/bench_drawing"
+QT_QPA_PLATFORM=xcb "$dir/bench/bench_drawing" --figures "$WORK/x11.txt"
 
 echo "== the paper against its floor, presses through the X server (Xvfb)"
 "$dir/bench/bench_paper"
 
 echo "== start-up, X server (Xvfb)"
 "$dir/bench/bench_startup" "$dir/ui/orvane_tree" "$dir/bench/bench_minimal_window"
+
+echo "== drawing, Wayland (weston with its X11 back end in the same X server)"
+# Not the whole-paper repaints: a minute on Wayland for a figure of X11's.
+start_weston 1280x1024
+QT_QPA_PLATFORM=wayland "$dir/bench/bench_drawing" --benchmark_filter=-whole:1 \
+    --figures "$WORK/wayland.txt"
+
+echo
+echo "Wayland against X11, the same binary in this run:"
+figure() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
+while read -r key per label; do
+    awk -v x="$(figure "$key" "$WORK/x11.txt")" -v w="$(figure "$key" "$WORK/wayland.txt")" \
+        -v per="$per" -v label="$label" 'BEGIN {
+            printf "%-50s X11 %9.3f  Wayland %9.3f  ratio %5.2f\n", label, x / per, w / per, w / x }'
+done <<'FIGURES'
+tree 1000 tree (100,500)-(200,500), pause 0: us per element
+window_region 1000 diagonal tree, pause 0: us per element
+pace_1 1000000 tree (100,500)-(200,500): time / pause, 1 ms
+pace_10 10000000 the same, 10 ms
+FIGURES

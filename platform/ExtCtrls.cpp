@@ -69,7 +69,7 @@ QRect ScaleOutwards(const QRect& Rect, qreal Ratio) {
 
 } // namespace
 
-TImage::TImage(QWidget* Parent) : QWidget(Parent) {
+TImage::TImage(QWidget* Parent) : QWidget(Parent), FRepaints(new TWaylandFramePacing(*this)) {
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -105,7 +105,7 @@ TCanvas* TImage::Canvas() {
 void TImage::Changed(const QRect& DeviceRect) {
     // Only what the drawing touched is repainted; nothing is painted before
     // the paint event.
-    update(ScaleOutwards(DeviceRect, 1 / devicePixelRatioF()));
+    FRepaints->Update(ScaleOutwards(DeviceRect, 1 / devicePixelRatioF()));
 }
 
 void TImage::paintEvent(QPaintEvent* Event) {

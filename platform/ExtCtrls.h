@@ -5,6 +5,7 @@
 
 #include "Controls.h"
 #include "Graphics.h"
+#include "WaylandFramePacing.h"
 
 #include <QImage>
 #include <QLabel>
@@ -54,6 +55,7 @@ private:
     void Changed(const QRect& DeviceRect);
 
     TAlign FAlign = alNone;
+    TWaylandFramePacing* FRepaints; // a child of the control
     std::unique_ptr<QImage> FBitmap;
     std::unique_ptr<TCanvas> FCanvas;
 };

@@ -11,9 +11,11 @@ done
 
 WORK=$(mktemp -d)
 XVFB_PID=
+WESTON_PID=
 APP_PID=
 cleanup() {
     [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null || true
+    [[ -n $WESTON_PID ]] && kill "$WESTON_PID" 2>/dev/null || true
     [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
     rm -rf "$WORK"
 }
@@ -69,6 +71,37 @@ start_x() {
         sleep 0.$((RANDOM % 5 + 1))
     done
     fail "no X server would start"
+}
+
+# Starts weston, with its X11 back end, as a window of the given size on the
+# X server (start_x first), and waits for it; exports XDG_RUNTIME_DIR and
+# WAYLAND_DISPLAY for its clients, and sets WESTON_WINDOW to its window on
+# the X server. Skips where weston or Qt's Wayland platform is missing.
+start_weston() {
+    local width=${1%x*} height=${1#*x}
+    command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit $SKIP; }
+    find /usr/lib -path '*qt6/plugins/platforms/libqwayland-generic.so' 2>/dev/null | grep -q . ||
+        { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit $SKIP; }
+    export XDG_RUNTIME_DIR=$WORK/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # No panel, animation, lock or idle; no on-screen keyboard (an empty
+    # input method), which would open over the window whenever the edit
+    # has the focus.
+    printf '%s\n' '[core]' 'idle-time=0' '[shell]' 'background-color=0xff204060' \
+        'panel-position=none' 'animation=none' 'startup-animation=none' 'locking=false' \
+        '[input-method]' 'path=' >"$WORK/weston.ini"
+    weston --backend=x11-backend.so --use-pixman --width="$width" --height="$height" \
+        --socket=orvane-test --config="$WORK/weston.ini" >"$WORK/weston.log" 2>&1 &
+    WESTON_PID=$!
+    WESTON_WINDOW=
+    for _ in $(seq 100); do
+        WESTON_WINDOW=$(xwininfo -root -tree 2>/dev/null | awk '/"Weston Compositor/ { print $1; exit }')
+        [[ -n $WESTON_WINDOW && -S $XDG_RUNTIME_DIR/orvane-test ]] && break
+        sleep 0.1
+    done
+    [[ -n $WESTON_WINDOW ]] || fail "weston did not start: $(cat "$WORK/weston.log")"
+    export WAYLAND_DISPLAY=orvane-test
+    xdotool windowfocus "$WESTON_WINDOW"
 }
 
 # Starts the program; its output goes to $WORK/app.log.

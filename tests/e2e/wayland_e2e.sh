@@ -5,45 +5,38 @@
 # clicks grow the tree; a pause text that is not a number brings up the error
 # box; a click on the window's close button ends the program with status 0.
 # Weston places windows where it likes, so the window is found on the screen.
-#   wayland_e2e.sh PROGRAM APP_ID
+# The tree is drawn at pause 0: its picture must be the one the same program
+# leaves on X11, and the drawing must hand the compositor its changes at the
+# pace of its frames, not once for each element.
+#   wayland_e2e.sh PROGRAM APP_ID XCLOSEWINDOW
 source "$(dirname "$0")/../../scripts/xsession.sh"
-program=$1 app_id=$2
-command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit $SKIP; }
-plugins=$(find /usr/lib -path '*qt6/plugins/platforms/libqwayland-generic.so' 2>/dev/null | head -n 1)
-[[ -n $plugins ]] || { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit $SKIP; }
-
+program=$1 app_id=$2 xclose=$3
 start_x 1400x1100
-export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-background=32,64,96
-cat >"$WORK/weston.ini" <<EOF
-[core]
-idle-time=0
-[shell]
-background-color=0xff204060
-panel-position=none
-animation=none
-startup-animation=none
-locking=false
-EOF
-weston --backend=x11-backend.so --use-pixman --width=1280 --height=1024 --socket=orvane-test \
-    --config="$WORK/weston.ini" >"$WORK/weston.log" 2>&1 &
-WESTON_PID=$!
-trap 'kill $WESTON_PID 2>/dev/null || true; cleanup' EXIT
-output=
-for _ in $(seq 100); do
-    output=$(xwininfo -root -tree 2>/dev/null | awk '/"Weston Compositor/ { print $1; exit }')
-    [[ -n $output && -S $XDG_RUNTIME_DIR/orvane-test ]] && break
-    sleep 0.1
-done
-[[ -n $output ]] || fail "weston did not start: $(cat "$WORK/weston.log")"
-xdotool windowfocus "$output"
+
+# The picture on X11, first: the paper but for its top, where the caption
+# and the field (with its caret) are.
+paper_below_field() { convert "$1" -crop "800x540+$2+$(($3 + 60))" +repage "$4"; }
+QT_QPA_PLATFORM=xcb start_app "$program"
+win=$(wait_window "Orvane Tree") || fail "no window on X11"
+xdotool windowfocus "$win"
+click_at "$win" 80 34
+xdotool key --window "$win" ctrl+a
+xdotool type --window "$win" 0
+click_at "$win" 100 500
+click_at "$win" 200 500
+shot_when_settled "$win" "$WORK/x11.png" 30 || fail "the tree did not stop growing on X11"
+paper_below_field "$WORK/x11.png" 0 0 "$WORK/x11-paper.png"
+"$xclose" "$win"
+wait_exit 10
+[[ $EXIT_STATUS == 0 ]] || fail "the program ended with '$EXIT_STATUS' on X11"
+
+start_weston 1280x1024
+output=$WESTON_WINDOW
 
 # Under LeakSanitizer, full stacks: they name the libraries whose leaks the
 # suppressions list (see tests/sanitizers/lsan.supp).
 [[ -n ${LSAN_OPTIONS:-} ]] && export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
-WAYLAND_DISPLAY=orvane-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
-    start_app "$program"
+QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client start_app "$program"
 for _ in $(seq 100); do
     grep -q 'set_title("Orvane Tree")' "$WORK/app.log" 2>/dev/null && break
     sleep 0.1
@@ -76,6 +69,9 @@ for _ in $(seq 20); do
     grep -q 'wl_pointer@[0-9]*\.enter(' "$WORK/app.log" && break
 done
 grep -q 'wl_pointer@[0-9]*\.enter(' "$WORK/app.log" || fail "the pointer never reached the window"
+at 80 34
+xdotool key ctrl+a type 0
+before=$(wc -l <"$WORK/app.log")
 at 100 500
 at 200 500
 for _ in $(seq 60); do
@@ -85,6 +81,13 @@ for _ in $(seq 60); do
     sleep 0.3
 done
 expect_first_tree "$WORK/tree.png" "$left" "$top"
+paper_below_field "$WORK/tree.png" "$left" "$top" "$WORK/wayland-paper.png"
+differ=$(compare -metric AE "$WORK/x11-paper.png" "$WORK/wayland-paper.png" null: 2>&1 || true)
+[[ $differ == 0 ]] || fail "the tree on Wayland is not the one on X11: $differ pixels differ"
+# The 1254 elements of the tree, committed to the compositor a frame at a
+# time; once for each element would be over a thousand commits.
+commits=$(tail -n +"$before" "$WORK/app.log" | grep -c 'wl_surface@[0-9]*\.commit()' || true)
+((commits < 125)) || fail "the tree took $commits commits, more than one for ten elements"
 
 # A pause text that is not a number: the box, a window of its own, comes up.
 at 80 34
@@ -124,4 +127,4 @@ done
 grep -q "$window\\.destroy()" "$WORK/app.log" || fail "the window did not close on a click on its close button"
 wait_exit 10
 [[ $EXIT_STATUS == 0 ]] || fail "the program ended with '$EXIT_STATUS' after its window closed"
-echo "PASS: the window was at $left,$top on weston's screen"
+echo "PASS: the window was at $left,$top on weston's screen; the tree took $commits commits"
