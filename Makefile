@@ -44,10 +44,10 @@ test: build
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=15
 	$(SANITIZER_ENV) ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
-bench: setup
+bench: setup windows
 	cmake -S . -B $(BUILD_BENCH) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
-	bench/run.sh $(BUILD_BENCH)
+	bench/run.sh $(BUILD_BENCH) $(BUILD_WINDOWS)
 
 format:
 	scripts/check-format.sh --fix
@@ -91,20 +91,23 @@ setup-windows: setup
 	@scripts/setup.sh windows
 
 windows: setup-windows
-	@mkdir -p $(BUILD_WINDOWS) && qt=$$(scripts/windows-qt.sh | tail -n 1) && \
+	@mkdir -p $(BUILD_WINDOWS) && qt=$$(scripts/windows-qt.sh) && \
 	cmake -S . -B $(BUILD_WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_TOOLCHAIN_FILE=$$qt/toolchain.cmake -DCMAKE_PREFIX_PATH=$$qt \
 	    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake \
-	    -DORVANE_BUILD_BENCH=OFF $(WERROR) >$(BUILD_WINDOWS)/configure.log 2>&1 || \
+	    -DORVANE_BUILD_BENCH=ON $(WERROR) >$(BUILD_WINDOWS)/configure.log 2>&1 || \
 	    { tail -n 30 $(BUILD_WINDOWS)/configure.log; exit 1; }
 	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
 	cd $(BUILD_WINDOWS) && cpack -G ZIP
-	@ls -l $(BUILD_WINDOWS)/orvane-tree-*-win64.zip
+	cmake --build $(BUILD_WINDOWS) --target msi
+	@ls -l $(BUILD_WINDOWS)/orvane-tree-*-win64.msi $(BUILD_WINDOWS)/orvane-tree-*-win64.zip
 
-# The unit tests built for Windows, under Wine, then the unpacked zip under
-# Wine on a private X server; each run in new Wine prefixes.
+# The unit tests built for Windows, under Wine, then the unpacked zip and the
+# installer under Wine on a private X server; each run in new Wine prefixes.
 test-windows: windows build
-	rm -rf $(BUILD_WINDOWS)/wine $(BUILD_WINDOWS)/wine-e2e
+	rm -rf $(BUILD_WINDOWS)/wine $(BUILD_WINDOWS)/wine-e2e $(BUILD_WINDOWS)/wine-msi
 	ctest --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS)
 	tests/windows/zip_e2e.sh $(wildcard $(BUILD_WINDOWS)/orvane-tree-*-win64.zip) \
 	    $(BUILD)/tests/e2e/XCloseWindow $(BUILD_WINDOWS)/wine-e2e
+	tests/windows/msi_e2e.sh $(wildcard $(BUILD_WINDOWS)/orvane-tree-*-win64.msi) $(BUILD_WINDOWS) \
+	    $(BUILD)/tests/e2e/XCloseWindow $(BUILD_WINDOWS)/wine-msi

@@ -51,11 +51,21 @@ inline constexpr std::string_view PopDirectionalIsolate = "\xE2\x81\xA9";
 std::int32_t StrToInt(std::string_view Text);
 
 // The program's answer to a command line that asks for its help or its
-// version ("--help", "--version" anywhere on it): the text printed on the
-// standard output and the exit status 0. None for any other command line,
-// whose arguments are all for Qt.
+// version ("--help", "--version" anywhere on it): the text shown as
+// ShowCommandLineAnswer shows it, and the exit status 0 (1 where it could not
+// be shown). None for any other command line, whose arguments are all for Qt.
 std::optional<int> AnswerCommandLine(int Argc, const char* const* Argv, std::string_view Help,
                                      std::string_view Version);
+
+// Shows the answer to a command line where the user sees it: on the standard
+// output, or where a program of the Windows GUI subsystem has none, in the
+// console of the program that started it, or else in a message box. False
+// where it could not.
+bool ShowCommandLineAnswer(std::string_view Text);
+
+// The part of the help that tells of Qt's options and the environment that
+// mean something on this system.
+std::string_view QtCommandLineHelp();
 
 // Waits that many milliseconds without processing anything. Zero or less
 // gives up the rest of the time slice and returns at once.

@@ -12,7 +12,7 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # a real X server for the end-to-end tests, and tools to drive and read it
-    xvfb xauth xdotool x11-utils imagemagick libx11-dev openbox xclip
+    xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev openbox xclip
     # Wayland: Qt's platform for it, and a compositor to test it in
     qt6-wayland weston
     # the accessibility bus, and a client of it that reads what the program says
@@ -28,8 +28,10 @@ if [[ ${1:-} == windows ]]; then
     packages=(
         # the cross compiler, and Debian's source of Qt to build for Windows
         g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev
-        # the tests and the program under Wine
-        wine wine64 unzip
+        # the installer
+        wixl
+        # the tests and the program under Wine, with Wine's own fonts
+        wine wine64 unzip fonts-wine
     )
 fi
 

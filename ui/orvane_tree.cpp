@@ -5,6 +5,7 @@
 #include "SysUtils.h"
 
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -18,21 +19,18 @@ constexpr const char* Help =
     "\n"
     "Options:\n"
     "  --help      print this help and exit\n"
-    "  --version   print the version and exit\n"
-    "Every other option is Qt's, such as -platform NAME (xcb, wayland) or\n"
-    "-display DISPLAY.\n"
-    "\n"
-    "Environment: DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM, QT_SCALE_FACTOR;\n"
-    "see orvane_tree(1).\n";
+    "  --version   print the version and exit\n";
 
 constexpr const char* Version = "orvane_tree " ORVANE_VERSION "\n";
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Asked from a terminal for its help or version, the program answers
-    // there and opens no window.
-    if (const std::optional<int> Status = AnswerCommandLine(argc, argv, Help, Version))
+    // Asked for its help or version, the program answers where the user
+    // sees it and opens no window.
+    // The part of the help that tells of Qt's options is the system's own.
+    const std::string FullHelp = std::string(Help) + std::string(QtCommandLineHelp());
+    if (const std::optional<int> Status = AnswerCommandLine(argc, argv, FullHelp, Version))
         return *Status;
     Application->Initialize(argc, argv);
     Application->MainFormOnTaskbar = true;

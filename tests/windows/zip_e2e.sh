@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
 # The Windows program as a user gets it: the zip unpacked into a folder of
 # its own and started under Wine, with nothing else on its library path, on a
-# private X server. Two clicks grow the tree, a pause text that is not a
-# number brings up the error box, and a close request ends it with status 0.
+# private X server. It holds its licences, its manifest and its resources;
+# two clicks grow the tree, a pause text that is not a number brings up the
+# error box, and a close request ends it with status 0.
 #   zip_e2e.sh ZIP XCLOSEWINDOW WINEPREFIX
 source "$(dirname "$0")/../../scripts/xsession.sh"
+source "$(dirname "$0")/wine.sh"
 zip=$1 xclose=$2
-command -v wine >/dev/null || { echo "SKIP: wine is not installed"; exit $SKIP; }
 command -v unzip >/dev/null || { echo "SKIP: unzip is not installed"; exit $SKIP; }
 
 unzip -q "$zip" -d "$WORK/unpacked"
 exe=$(find "$WORK/unpacked" -name orvane_tree.exe)
 [[ -n $exe ]] || fail "no orvane_tree.exe in the zip"
+folder=$(dirname "$exe")
+
+# The licences: the program's, and for every library shipped its licence and
+# its source in LICENSES.txt, with the texts it names.
+for file in LICENSE.txt README.txt LICENSES.txt licences/LGPL-3.txt licences/GPL-3.txt; do
+    [[ -s $folder/$file ]] || fail "the zip has no $file"
+done
+while read -r dll; do
+    grep -qxF "${dll#"$folder"/}" "$folder/LICENSES.txt" || fail "LICENSES.txt does not name ${dll#"$folder"/}"
+done < <(find "$folder" -name '*.dll')
+grep -o 'licences/[A-Za-z0-9.+_-]*\.txt' "$folder/LICENSES.txt" | sort -u | while read -r text; do
+    [[ -s $folder/$text ]] || fail "LICENSES.txt names $text, which is not in the zip"
+done
 
 # A GUI program (no console window), with its nine icon images and its
 # version among its resources.
@@ -25,36 +39,24 @@ if command -v "$objdump" >/dev/null; then
     version=$(strings -el "$exe" | grep -A1 -x ProductVersion | tail -n 1)
     [[ -n $version ]] || fail "orvane_tree.exe has no version information"
     [[ $zip == *"-$version-win64.zip" ]] || fail "version $version is not the zip's"
+    # The application manifest (resource type 24, id 1) and what it says.
+    grep -A2 'Entry: ID: 0x000018,' <<<"$headers" | grep -q 'Entry: ID: 0x000001,' ||
+        fail "orvane_tree.exe has no application manifest"
+    manifest=$(strings "$exe" | sed -n '/<assembly /,/<\/assembly>/p')
+    for what in supportedOS 'activeCodePage[^>]*>UTF-8' 'longPathAware[^>]*>true' 'level="asInvoker"'; do
+        grep -q "$what" <<<"$manifest" || fail "the manifest does not say $what"
+    done
+    grep -q dpiAware <<<"$manifest" && fail "the manifest sets the DPI awareness, which is Qt's to set"
+    copyright=$(strings -el "$exe" | grep -A1 -x LegalCopyright | tail -n 1)
+    [[ $copyright == "$(grep -m1 '^Copyright ' "$folder/LICENSE.txt")" ]] ||
+        fail "the copyright '$copyright' is not the licence's"
 fi
 
-# Wine's first process stays for the prefix and keeps the display it was
-# started with: the X server comes first, and the prefix is new.
 start_x 1280x1024
-prefix=$(realpath -m "$3")
-rm -rf "$prefix"
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-unset WINEPATH
-wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
-cleanup_wine() { wineserver -k 2>/dev/null || true; cleanup; }
-trap cleanup_wine EXIT
-
+new_wine_prefix "$3"
 start_app wine "$exe"
-win=
-for _ in $(seq 120); do # the first start in a new prefix is slow
-    win=$(xdotool search --onlyvisible --name '^Orvane Tree$' 2>/dev/null | head -n 1 || true)
-    [[ -n $win ]] && break
-    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before its window showed"
-    sleep 0.5
-done
-[[ -n $win ]] || fail "no window 'Orvane Tree' appeared"
-read -r _ _ w h < <(window_geometry "$win")
-[[ "$w x $h" == "800 x 600" ]] || fail "client area is $w x $h, not 800 x 600"
-
-click_at "$win" 100 500
-click_at "$win" 200 500
-xdotool mousemove --window "$win" 790 590
-shot_when_settled "$win" "$WORK/tree.png" 60 || fail "the tree did not stop growing"
-expect_first_tree "$WORK/tree.png"
+win=$(wine_window) || { echo "$win"; exit 1; }
+expect_window_and_first_tree "$win"
 
 # A pause text that is not a number: the box comes up on the next tree.
 click_at "$win" 80 34

@@ -1,0 +1,162 @@
+// What Windows does its own way: the help for Qt's options, the answer to
+// the command line of a program without a console, and the pause.
+//
+// The pause. The system's plain sleep waits in whole timer ticks,
+// 15.6 ms unless the program raises the resolution (since Windows 10 2004 a
+// resolution raised by another program no longer applies to this one), and
+// the C++ library's sleep (MinGW's winpthreads) cuts a request to whole
+// milliseconds, so that one under a millisecond does not wait at all. A
+// waitable timer of high resolution (Windows 10 1803 and later) waits in
+// units of 100 ns; where the system refuses one (older systems, Wine), a
+// plain waitable timer waits with the resolution raised to 1 ms for the time
+// of the wait.
+
+#include "SysUtils.h"
+
+#include <windows.h>
+
+#include <timeapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+namespace {
+
+using namespace std::chrono;
+
+class TTimer {
+public:
+    TTimer()
+        : FHandle(CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                         TIMER_ALL_ACCESS)),
+          FHighResolution(FHandle != nullptr) {
+        if (!FHandle)
+            FHandle = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    }
+    ~TTimer() {
+        if (FHandle)
+            CloseHandle(FHandle);
+    }
+    TTimer(const TTimer&) = delete;
+    TTimer& operator=(const TTimer&) = delete;
+
+    // Waits about that long; false where the timer cannot be used.
+    bool Wait(nanoseconds Time) const {
+        if (!FHandle)
+            return false;
+        LARGE_INTEGER Due;
+        Due.QuadPart = -static_cast<LONGLONG>((Time.count() + 99) / 100); // relative, 100 ns
+        if (!FHighResolution)
+            timeBeginPeriod(1);
+        const bool Waited = SetWaitableTimer(FHandle, &Due, 0, nullptr, nullptr, FALSE) &&
+                            WaitForSingleObject(FHandle, INFINITE) == WAIT_OBJECT_0;
+        if (!FHighResolution)
+            timeEndPeriod(1);
+        return Waited;
+    }
+
+private:
+    HANDLE FHandle;
+    bool FHighResolution;
+};
+
+// Writes all of Text to a file or console handle.
+bool WriteAll(HANDLE Out, std::string_view Text) {
+    while (!Text.empty()) {
+        DWORD Written = 0;
+        const DWORD Chunk = static_cast<DWORD>(std::min<std::size_t>(Text.size(), 1 << 20));
+        if (!WriteFile(Out, Text.data(), Chunk, &Written, nullptr) || Written == 0)
+            return false;
+        Text.remove_prefix(Written);
+    }
+    return true;
+}
+
+// The text with Windows' line ends.
+std::string WithCrLf(std::string_view Text) {
+    std::string Out;
+    for (const char C : Text) {
+        if (C == '\n')
+            Out += '\r';
+        Out += C;
+    }
+    return Out;
+}
+
+} // namespace
+
+std::string_view QtCommandLineHelp() {
+    return "Every other option is Qt's, such as -platform windows:darkmode=2 or\n"
+           "-style NAME.\n"
+           "\n"
+           "Environment: QT_SCALE_FACTOR, QT_QPA_PLATFORM.\n";
+}
+
+// A program of the GUI subsystem has no standard output unless it was given
+// one (redirected to a file or a pipe). Started from a console, it can write
+// to that console once it is attached to it; started from Explorer or a
+// shortcut, nothing would show the text but a message box.
+bool ShowCommandLineAnswer(std::string_view Text) {
+    const HANDLE Out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (Out && Out != INVALID_HANDLE_VALUE && GetFileType(Out) != FILE_TYPE_UNKNOWN) {
+        std::fwrite(Text.data(), 1, Text.size(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    }
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        const HANDLE Console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr);
+        if (Console != INVALID_HANDLE_VALUE) {
+            // The console's prompt came back when the program started: the
+            // answer begins on a line of its own.
+            const bool Written = WriteAll(Console, "\r\n" + WithCrLf(Text));
+            CloseHandle(Console);
+            FreeConsole();
+            return Written;
+        }
+        FreeConsole();
+    }
+    std::wstring Wide(static_cast<std::size_t>(MultiByteToWideChar(
+                          CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0)),
+                      L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Wide.data(),
+                        static_cast<int>(Wide.size()));
+    return MessageBoxW(nullptr, Wide.c_str(), L"Orvane Tree", MB_OK | MB_ICONINFORMATION) != 0;
+}
+
+// Called from the user-interface thread only: the timer and what it learnt
+// are the process's.
+void Sleep(std::int32_t Milliseconds) {
+    // A negative count would mean days or for ever to the system's sleep;
+    // here it waits nothing, as 0 does.
+    if (Milliseconds <= 0) {
+        std::this_thread::yield();
+        return;
+    }
+    // A timer fires later than asked: by the time the system takes to wake
+    // the thread, and on a system whose timers count whole milliseconds
+    // (Wine's) by up to one more. Each wait asks the timer for that much
+    // less, so that it wakes a little before the end of the pause, and the
+    // rest passes in yields: never less than asked, and on average hardly
+    // more. What it learns: a wake past the end adds all of its lateness, an
+    // early one takes back a little of the time it left. Where the timer
+    // counts whole milliseconds, the yields take the last one of a pause.
+    static const TTimer Timer;
+    static nanoseconds Late{0};
+    const nanoseconds Wanted = milliseconds(Milliseconds);
+    const auto Start = steady_clock::now();
+    const nanoseconds Asked = Wanted - std::min(Late, Wanted);
+    if (Asked > nanoseconds{0} && !Timer.Wait(Asked))
+        std::this_thread::sleep_for(Asked);
+    const nanoseconds Error = steady_clock::now() - Start - Wanted;
+    Late = std::clamp(Late + (Error > nanoseconds{0} ? Error : Error / 16), nanoseconds{0},
+                      nanoseconds{milliseconds(2)});
+    while (steady_clock::now() - Start < Wanted)
+        std::this_thread::yield();
+}
