@@ -2,6 +2,7 @@
 # what is missing first, then build incrementally.
 
 BUILD       ?= build
+BUILD_RUN   ?= build-run
 BUILD_ASAN  ?= build-asan
 BUILD_FUZZ  ?= build-fuzz
 FUZZ_SECONDS ?= 600
@@ -12,13 +13,17 @@ GENERATOR   := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 # CI builds with warnings as errors.
 WERROR      := $(if $(CI),-DORVANE_WERROR=ON,)
 
-.PHONY: all setup build run test bench format fuzz fuzz-build icons screenshot package \
+.PHONY: all setup setup-run build run test bench format fuzz fuzz-build icons screenshot package \
         setup-windows windows test-windows
 
 all: build
 
+# What building and running the program needs; and what everything else
+# (tests, benchmarks, packaging) needs besides.
+setup-run:
+	@scripts/setup.sh run
 setup:
-	@scripts/setup.sh
+	@scripts/setup.sh test
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
@@ -26,8 +31,14 @@ $(BUILD)/CMakeCache.txt:
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	$(BUILD)/ui/orvane_tree
+# The program alone, in a build of its own without tests or benchmarks.
+$(BUILD_RUN)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_RUN) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF $(WERROR)
+
+run: setup-run $(BUILD_RUN)/CMakeCache.txt
+	cmake --build $(BUILD_RUN) -j $(JOBS) --target orvane_tree
+	$(BUILD_RUN)/ui/orvane_tree
 
 # The sanitizer runs: any report fails the run.
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1 \

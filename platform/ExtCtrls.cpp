@@ -200,6 +200,29 @@ QString TLabeledEdit::Caption() const {
 void TLabeledEdit::MakeLabel(QWidget* Parent) {
     FLabel = new QLabel(Parent);
     FLabel->setBuddy(this);
+    FitCaptionBackground();
+}
+
+namespace {
+// The relative luminance of a colour, as the Web Content Accessibility
+// Guidelines count it (0 for black, 1 for white).
+double Luminance(const QColor& Color) {
+    const auto Linear = [](double C) {
+        return C <= 0.04045 ? C / 12.92 : std::pow((C + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * Linear(Color.redF()) + 0.7152 * Linear(Color.greenF()) +
+           0.0722 * Linear(Color.blueF());
+}
+} // namespace
+
+// The caption lies over the paper, which is white once a tree was drawn. A
+// text with less contrast to white than 4.5 to 1 (the guidelines' minimum
+// for text) would not read there.
+void TLabeledEdit::FitCaptionBackground() {
+    if (!FLabel)
+        return;
+    const double Contrast = 1.05 / (Luminance(FLabel->palette().color(QPalette::WindowText)) + 0.05);
+    FLabel->setAutoFillBackground(Contrast < 4.5);
 }
 
 void TLabeledEdit::setCaption(const QString& Caption) {
@@ -251,6 +274,9 @@ bool TLabeledEdit::event(QEvent* Event) {
     case QEvent::FontChange:
         if (FLabel)
             FitLabel();
+        break;
+    case QEvent::PaletteChange:
+        FitCaptionBackground();
         break;
     case QEvent::ParentChange:
         // The label lives beside the edit, on the edit's parent.

@@ -62,8 +62,10 @@ private:
 
 // A single-line edit with its caption in a label of its own, on the same
 // parent, LabelSpacing pixels above the edit's left edge. The label sizes
-// itself to its text. Any text may be typed, of any length. Its text is
-// selected whenever the focus enters it other than by a click.
+// itself to its text, and lets what lies under it show, unless its text
+// would not stand out from white (a light text, as in a dark colour scheme):
+// then it has the window's background. Any text may be typed, of any length.
+// Its text is selected whenever the focus enters it other than by a click.
 class TLabeledEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString caption READ Caption WRITE setCaption)
@@ -91,6 +93,9 @@ private:
     void FitLabel();
     void PlaceLabel();
     void SetSteadyCaret(bool Steady);
+    // Puts the window's background behind the caption where its text would
+    // not stand out from a white paper.
+    void FitCaptionBackground();
 
     QPointer<QLabel> FLabel;
     // Lost the focus only because its window did.

@@ -3,11 +3,13 @@
 #include "Startup.h"
 #include "SysUtils.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDirIterator>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
@@ -71,7 +73,21 @@ QString TitleFromExeName(const QString& ExePath) {
 
 // ---- TForm ----
 
-TForm::TForm(QWidget* Parent) : QWidget(Parent) {}
+namespace {
+// A form that is a window is a window to assistive technology too, as a main
+// window is: a plain top-level widget is a "filler" over AT-SPI, which
+// screen readers do not announce when it gets the focus. Its name is its
+// title.
+QAccessibleInterface* FormAccessible(const QString&, QObject* Object) {
+    auto* Form = qobject_cast<TForm*>(Object);
+    return Form && Form->isWindow() ? new QAccessibleWidget(Form, QAccessible::Window) : nullptr;
+}
+} // namespace
+
+TForm::TForm(QWidget* Parent) : QWidget(Parent) {
+    static const bool AccessibleAsWindow = (QAccessible::installFactory(FormAccessible), true);
+    (void)AccessibleAsWindow;
+}
 
 TForm::~TForm() {
     Application->RemoveForm(this);
@@ -139,6 +155,7 @@ void TApplication::Initialize(int& Argc, char** Argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     // The program ends by Terminate only, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
+    LoadQtTranslations(QLocale());
     FTitle = TitleFromExeName(QCoreApplication::applicationFilePath());
     // The program's icon: the images the program has built in under
     // :/mainicon, one for each size.
@@ -148,6 +165,20 @@ void TApplication::Initialize(int& Argc, char** Argv) {
         Icon.addFile(It.next());
     if (!Icon.isNull())
         QApplication::setWindowIcon(Icon);
+}
+
+bool TApplication::LoadQtTranslations(const QLocale& Locale) {
+    if (FQtTranslations) {
+        QCoreApplication::removeTranslator(FQtTranslations.get());
+        FQtTranslations.reset();
+    }
+    auto Translations = std::make_unique<QTranslator>();
+    if (!Translations->load(Locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    FQtTranslations = std::move(Translations);
+    QCoreApplication::installTranslator(FQtTranslations.get());
+    return true;
 }
 
 void TApplication::AddForm(TForm* Form) {
@@ -166,6 +197,7 @@ void TApplication::Finalize() {
     // Each form removes itself from the list as it goes.
     while (!FForms.empty())
         delete FForms.back();
+    FQtTranslations.reset();
     const TTeardownDeadline Deadline(std::chrono::seconds(3));
     FQtApp.reset();
 }

@@ -3,7 +3,9 @@
 // The application object and the form: start-up, the event loop, the main
 // window and the standard handling of errors that escape an event handler.
 
+#include <QLocale>
 #include <QString>
+#include <QTranslator>
 #include <QWidget>
 
 #include <exception>
@@ -88,6 +90,12 @@ public:
 
     TForm* MainForm() const { return FMainForm; }
 
+    // Qt's own texts (the edit's context menu, the error box's buttons) in
+    // the language of the locale, from Qt's translations where they are
+    // installed; in English where they are not (false). Initialize loads
+    // them for the user's locale. The program's own texts stay as they are.
+    bool LoadQtTranslations(const QLocale& Locale);
+
     // Shown as the caption of the standard error box.
     const QString& Title() const { return FTitle; }
     void SetTitle(const QString& Title) { FTitle = Title; }
@@ -132,6 +140,7 @@ private:
     void HandleUnknownException();
 
     std::unique_ptr<QApplication> FQtApp;
+    std::unique_ptr<QTranslator> FQtTranslations;
     std::vector<TForm*> FForms;
     TForm* FMainForm = nullptr;
     QString FTitle;

@@ -50,10 +50,13 @@ inline constexpr std::string_view PopDirectionalIsolate = "\xE2\x81\xA9";
 // directional isolate, between FirstStrongIsolate and PopDirectionalIsolate.
 std::int32_t StrToInt(std::string_view Text);
 
-// The program's answer to a command line that asks for its help or its
-// version ("--help", "--version" anywhere on it): the text shown as
+// The program's answer to its command line, read before Qt starts. Asked for
+// its help ("-h", "--help") or version ("--version"): the text shown as
 // ShowCommandLineAnswer shows it, and the exit status 0 (1 where it could not
-// be shown). None for any other command line, whose arguments are all for Qt.
+// be shown). An argument that is neither that nor one of Qt's options, or an
+// option of Qt's without its value: one line on the standard error stream
+// naming it, and the status 2 of a bad usage. None for a command line whose
+// arguments are all Qt's.
 std::optional<int> AnswerCommandLine(int Argc, const char* const* Argv, std::string_view Help,
                                      std::string_view Version);
 

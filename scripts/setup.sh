@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages the build, the program and the tests
-# need, and only those that are missing. Prints what it installs. On a system
-# without apt-get it only says so: install the equivalents by hand.
+# Installs the Debian/Ubuntu packages that a task needs, and only those that
+# are missing. Prints what it installs. On a system without apt-get it only
+# says so: install the equivalents by hand.
+#   setup.sh [run|test|windows]
+# run (the default): building and running the program; test: besides, the
+# tests, benchmarks and packaging; windows: besides, the Windows build and
+# its tests.
 set -euo pipefail
 
-# With "windows": what the Windows build and its tests need besides.
-packages=(
+run_packages=(
     # build
     cmake ninja-build g++ make
     qt6-base-dev libgl-dev
+    # Qt's platform for a Wayland desktop
+    qt6-wayland
+)
+test_packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # a real X server for the end-to-end tests, and tools to drive and read it
     xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev openbox xclip
-    # Wayland: Qt's platform for it, and a compositor to test it in
-    qt6-wayland weston
+    # a Wayland compositor to test in
+    weston
     # the accessibility bus, and a client of it that reads what the program says
     dbus at-spi2-core python3-pyatspi
     # sanitizers, fuzzing and formatting
@@ -23,17 +30,23 @@ packages=(
     dpkg-dev desktop-file-utils appstream lintian
     # a font that is there on every machine, so text metrics are stable
     fonts-dejavu-core
+    # Qt's translations of its own texts, which the program loads
+    qt6-translations-l10n
 )
-if [[ ${1:-} == windows ]]; then
-    packages=(
-        # the cross compiler, and Debian's source of Qt to build for Windows
-        g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev
-        # the installer
-        wixl
-        # the tests and the program under Wine, with Wine's own fonts
-        wine wine64 unzip fonts-wine
-    )
-fi
+windows_packages=(
+    # the cross compiler, and Debian's source of Qt to build for Windows
+    g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev
+    # the installer
+    wixl
+    # the tests and the program under Wine, with Wine's own fonts
+    wine wine64 unzip fonts-wine
+)
+case ${1:-run} in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+windows) packages=("${windows_packages[@]}") ;;
+*) echo "setup: usage: setup.sh [run|test|windows]" >&2; exit 2 ;;
+esac
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "setup: no apt-get here; make sure these (or their equivalents) are installed:"
@@ -41,10 +54,19 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     exit 0
 fi
 
+# A package counts as installed when it is for this machine's architecture
+# (or for all). dpkg-query answers once per architecture a package is
+# installed for: on a machine with a second one (i386 for Wine, arm64 for a
+# cross build) twice.
+native=$(dpkg --print-architecture)
+installed() {
+    local status
+    status=$(dpkg-query -W -f='${Architecture} ${Status}\n' "$1" 2>/dev/null || true)
+    grep -qE "^($native|all) install ok installed\$" <<<"$status"
+}
 missing=()
 for p in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-    [[ $status == "install ok installed" ]] || missing+=("$p")
+    installed "$p" || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 

@@ -9,7 +9,8 @@
 # Qt version and set of configure options.
 set -euo pipefail
 
-version=$(dpkg-query -W -f='${Version}' qt6-base-dev) # 6.4.2+dfsg-10
+# The native architecture's: with a second one, dpkg-query answers for each.
+version=$(dpkg-query -W -f='${Version}' "qt6-base-dev:$(dpkg --print-architecture)") # 6.4.2+dfsg-10
 upstream=${version%%[+-]*}                            # 6.4.2
 jobs=${JOBS:-$(nproc)}
 

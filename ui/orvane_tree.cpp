@@ -18,7 +18,7 @@ constexpr const char* Help =
     "with the pause typed into \"Draw Speed\" (in milliseconds) after each.\n"
     "\n"
     "Options:\n"
-    "  --help      print this help and exit\n"
+    "  -h, --help  print this help and exit\n"
     "  --version   print the version and exit\n";
 
 constexpr const char* Version = "orvane_tree " ORVANE_VERSION "\n";

@@ -50,7 +50,9 @@ for lib in libqt6widgets6 libqt6gui6 libqt6core6; do
     grep -q "$lib" <<<"$depends" || fail "does not depend on $lib: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Package) == orvane-tree ]] || fail "package name"
-grep -q qt6-wayland <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "does not recommend qt6-wayland"
+for recommended in qt6-wayland qt6-translations-l10n; do
+    grep -q "$recommended" <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "does not recommend $recommended"
+done
 # Nothing of the build, the tests or the benchmarks goes with it.
 extra=$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -vE '^\./usr/(bin/orvane_tree|share/(applications|metainfo|icons|man/man1|doc/orvane-tree)/)' | grep -v '/$' || true)
 [[ -z $extra ]] || fail "unexpected files: $extra"

@@ -1,6 +1,7 @@
-"""What a screen reader finds in the running program over AT-SPI: the pause
-field named by its caption and labelled by it, and the paper with its name
-and description. Exits 0 when all is there, 1 with the reason otherwise.
+"""What a screen reader finds in the running program over AT-SPI: the window
+as a frame named by its title, the pause field named by its caption and
+labelled by it, and the paper with its name and description. Exits 0 when
+all is there, 1 with the reason otherwise.
     atspi_check.py APPLICATION CAPTION"""
 import sys
 import time
@@ -36,6 +37,10 @@ app = find_application()
 if app is None:
     fail(f"no application {application!r} on the accessibility bus")
 nodes = list(walk(app))
+frames = [n for n in nodes if n.getRole() == pyatspi.ROLE_FRAME and n.name == "Orvane Tree"]
+if not frames:
+    roles = [(n.getRoleName(), n.name) for n in app]
+    fail(f"no frame named 'Orvane Tree': the window is {roles!r}")
 fields = [n for n in nodes if n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)]
 if len(fields) != 1:
     fail(f"{len(fields)} text fields, not 1")

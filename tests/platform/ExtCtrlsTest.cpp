@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 
@@ -197,6 +198,38 @@ TEST(TLabeledEdit, CaptionSitsAboveAndFitsItsText) {
     EXPECT_EQ(Label->y() + Label->height() + TLabeledEdit::LabelSpacing, 60);
     Form.Edit->hide();
     EXPECT_TRUE(Label->isHidden());
+}
+
+// On a white paper the caption reads in any colour scheme: a light text (a
+// dark scheme's) gets the window's background behind it, a dark one lets the
+// paper show.
+TEST(TLabeledEdit, CaptionReadsOnWhitePaper) {
+    const QPalette Saved = QApplication::palette();
+    for (const bool DarkScheme : {false, true}) {
+        SCOPED_TRACE(DarkScheme ? "dark scheme" : "the default scheme");
+        if (DarkScheme) {
+            QPalette Dark = Saved;
+            Dark.setColor(QPalette::Window, QColor(0x2a, 0x2a, 0x2a));
+            Dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+            QApplication::setPalette(Dark);
+        }
+        PaperForm Form;
+        Form.Paper->Canvas(); // the white bitmap
+        Form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+        const QLabel* Label = Form.Edit->EditLabel();
+        EXPECT_EQ(Label->autoFillBackground(), DarkScheme);
+        // The caption's text: pixels far from the colour its corner has.
+        const QImage Shot = Form.grab(Label->geometry()).toImage();
+        const QColor Background = Shot.pixelColor(0, 0);
+        int Text = 0;
+        for (int Y = 0; Y < Shot.height(); ++Y)
+            for (int X = 0; X < Shot.width(); ++X)
+                Text += std::abs(Shot.pixelColor(X, Y).lightness() - Background.lightness()) > 96;
+        EXPECT_EQ(Background, DarkScheme ? QColor(0x2a, 0x2a, 0x2a) : QColor(Qt::white));
+        EXPECT_GT(Text, 20) << "the caption's text does not stand out";
+    }
+    QApplication::setPalette(Saved);
 }
 
 // The text is selected when the focus enters the edit: as its window first

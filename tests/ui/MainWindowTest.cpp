@@ -4,10 +4,14 @@
 #include "SysUtils.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -92,6 +96,11 @@ TEST_F(MainWindowTest, TypingIntoNewWindowReplacesPauseText) {
 // What a screen reader is told: the pause field is named by its caption,
 // which labels it; the paper has a name and says what a press does.
 TEST_F(MainWindowTest, ControlsAreNamedForAssistiveTechnology) {
+    QAccessibleInterface* Window = QAccessible::queryAccessibleInterface(frmMain);
+    ASSERT_NE(Window, nullptr);
+    EXPECT_EQ(Window->role(), QAccessible::Window);
+    EXPECT_EQ(Window->text(QAccessible::Name), "Orvane Tree");
+
     TLabeledEdit* Edit = frmMain->ui.lbledtSpeed;
     QAccessibleInterface* Field = QAccessible::queryAccessibleInterface(Edit);
     ASSERT_NE(Field, nullptr);
@@ -108,6 +117,22 @@ TEST_F(MainWindowTest, ControlsAreNamedForAssistiveTechnology) {
     ASSERT_NE(Paper, nullptr);
     EXPECT_EQ(Paper->text(QAccessible::Name), "Paper");
     EXPECT_TRUE(Paper->text(QAccessible::Description).startsWith("Press twice to draw"));
+}
+
+// Qt's own texts speak the user's language where Qt's translations for it
+// are installed (qt6-translations-l10n); where none are, they stay English.
+TEST_F(MainWindowTest, QtTextsInTheUsersLanguage) {
+    const auto FirstEntry = [] {
+        const std::unique_ptr<QMenu> Menu(frmMain->ui.lbledtSpeed->createStandardContextMenu());
+        // The entry without its shortcut, after a tab.
+        return Menu->actions().value(0) ? Menu->actions().value(0)->text().section(u'\t', 0, 0)
+                                        : QString();
+    };
+    if (!Application->LoadQtTranslations(QLocale(QLocale::German)))
+        GTEST_SKIP() << "Qt's German translations are not installed";
+    EXPECT_EQ(FirstEntry(), QStringLiteral("&R\u00fcckg\u00e4ngig"));
+    EXPECT_FALSE(Application->LoadQtTranslations(QLocale(QLocale::C)));
+    EXPECT_EQ(FirstEntry(), QStringLiteral("&Undo"));
 }
 
 TEST_F(MainWindowTest, PauseFieldHoldsTheFocus) {

@@ -1,22 +1,55 @@
 #!/usr/bin/env bash
-# Asked for its help or its version, the program prints it and ends with
-# status 0, with no window system needed. A Windows program runs under its
-# emulator (Wine), and prints Windows' line ends.
+# The program's command line, read before Qt starts, so that no window
+# system is needed: asked for its help or its version it prints it and ends
+# with status 0; an argument that is neither its own nor Qt's, or an option
+# of Qt's without its value, is named in one line on the error stream, with
+# the status 2 of a bad usage. A Windows program runs under its emulator
+# (Wine), and prints Windows' line ends.
 #   command_line_test.sh VERSION [EMULATOR...] PROGRAM
 set -euo pipefail
 version=$1
 shift
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-fail() { echo "FAIL: $*"; exit 1; }
-run() { "$@" 2>&1 | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+unset DISPLAY WAYLAND_DISPLAY
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
 
-out=$(run "$@" --help) || fail "--help ended with $?"
-[[ $out == "Usage: orvane_tree "* ]] || fail "--help printed: $out"
-grep -q -- '--version' <<<"$out" || fail "--help does not tell of --version"
-grep -q 'QT_SCALE_FACTOR' <<<"$out" || fail "--help does not tell of the environment"
-out=$(run "$@" --version) || fail "--version ended with $?"
-[[ $out == "orvane_tree $version" ]] || fail "--version printed: $out"
-# Qt's options around it change nothing.
-out=$(run "$@" -platform offscreen --version) || fail "--version after a Qt option ended with $?"
-[[ $out == "orvane_tree $version" ]] || fail "--version after a Qt option printed: $out"
-echo "PASS"
+# name | arguments | status | the standard output | the error stream (grep -E)
+while IFS='|' read -r name args status out err; do
+    got=0
+    # No window system: a command line that got past the check would fail
+    # to start Qt (status 1), not end with the status expected.
+    eval "QT_QPA_PLATFORM=nosuch \"\$@\" $args" >"$work/out" 2>"$work/err" </dev/null || got=$?
+    tr -d '\r' <"$work/out" >"$work/out.txt"
+    tr -d '\r' <"$work/err" >"$work/err.txt"
+    problem=
+    [[ $got == "$status" ]] || problem="status $got, not $status"
+    [[ -z $problem && -n $out ]] && ! grep -qE -- "$out" "$work/out.txt" && problem="its output is not /$out/"
+    [[ -z $problem && -z $out && -s $work/out.txt ]] && problem="it wrote to the standard output"
+    if [[ -z $problem && -n $err ]]; then
+        [[ $(wc -l <"$work/err.txt") == 1 ]] && grep -qE -- "$err" "$work/err.txt" ||
+            problem="its error stream is not one line /$err/"
+    fi
+    [[ -z $problem && -z $err && -s $work/err.txt ]] && problem="it wrote to the error stream"
+    if [[ -n $problem ]]; then
+        echo "FAIL $name: $problem"
+        sed 's/^/    /' "$work/out.txt" "$work/err.txt"
+        failed=1
+    else
+        echo "ok   $name"
+    fi
+done <<CASES
+--help|--help|0|^Usage: orvane_tree |
+its options|--help|0|^  -h, --help |
+the environment|--help|0|QT_SCALE_FACTOR|
+-h|-h|0|^Usage: orvane_tree |
+--version|--version|0|^orvane_tree $version\$|
+after Qt's options|-platform offscreen -reverse --style=fusion --version|0|^orvane_tree $version\$|
+an unknown option|--nosuch|2||^orvane_tree: unknown option '--nosuch'; see 'orvane_tree --help'\$
+help with a value|--help=foo|2||unknown option '--help=foo'
+one dash for two|-version|2||unknown option '-version'
+an argument|paper.png|2||unexpected argument 'paper.png'
+a Qt option without its value|-platform|2||option '-platform' needs a value
+CASES
+[[ $failed == 0 ]] && echo PASS
+exit $failed
