@@ -221,7 +221,8 @@ double Luminance(const QColor& Color) {
 void TLabeledEdit::FitCaptionBackground() {
     if (!FLabel)
         return;
-    const double Contrast = 1.05 / (Luminance(FLabel->palette().color(QPalette::WindowText)) + 0.05);
+    const double Contrast =
+        1.05 / (Luminance(FLabel->palette().color(QPalette::WindowText)) + 0.05);
     FLabel->setAutoFillBackground(Contrast < 4.5);
 }
 

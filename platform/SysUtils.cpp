@@ -87,10 +87,22 @@ namespace {
 // starts (Qt 6: the application's, the GUI's, the widgets' and the X11
 // platform's), with or without a value; each also written with two dashes.
 // The X11 ones mean nothing elsewhere and are ignored there, as Qt does.
-constexpr std::string_view QtOptionsWithValue[] = {
-    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
-    "-geometry", "-qwindowtitle", "-title",   "-qwindowicon", "-icon", "-session",
-    "-style",    "-stylesheet",         "-display",       "-name",   "-visual"};
+constexpr std::string_view QtOptionsWithValue[] = {"-platform",
+                                                   "-platformpluginpath",
+                                                   "-platformtheme",
+                                                   "-plugin",
+                                                   "-qwindowgeometry",
+                                                   "-geometry",
+                                                   "-qwindowtitle",
+                                                   "-title",
+                                                   "-qwindowicon",
+                                                   "-icon",
+                                                   "-session",
+                                                   "-style",
+                                                   "-stylesheet",
+                                                   "-display",
+                                                   "-name",
+                                                   "-visual"};
 constexpr std::string_view QtFlags[] = {"-reverse", "-testability", "-widgetcount", "-nograb",
                                         "-dograb",  "-qdevel",      "-qdebug"};
 // Options that carry their value after "=".
@@ -130,7 +142,7 @@ std::optional<int> AnswerCommandLine(int Argc, const char* const* Argv, std::str
                         [&](std::string_view Name) { return Option.starts_with(Name); }))
             continue;
         BadUsage(Program, Arg.starts_with("-") ? "unknown option '" + std::string(Arg) + "'"
-                                              : "unexpected argument '" + std::string(Arg) + "'");
+                                               : "unexpected argument '" + std::string(Arg) + "'");
         return 2;
     }
     return std::nullopt;
