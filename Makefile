@@ -7,6 +7,7 @@ BUILD_ASAN  ?= build-asan
 BUILD_FUZZ  ?= build-fuzz
 FUZZ_SECONDS ?= 600
 BUILD_BENCH ?= build-release
+BUILD_PACKAGE ?= build-package
 BUILD_WINDOWS ?= build-windows
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR   := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
@@ -88,11 +89,10 @@ icons: build
 screenshot: build
 	scripts/screenshot.sh $(BUILD)/ui/orvane_tree docs/screenshot.png 350 580 450 580 4
 
-# The Debian package, from a Release build: $(BUILD_BENCH)/orvane-tree_*.deb.
+# The Debian package, built as Debian builds programs (hardened, reproducible):
+# $(BUILD_PACKAGE)/orvane-tree_*.deb.
 package: setup
-	cmake -S . -B $(BUILD_BENCH) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF
-	cmake --build $(BUILD_BENCH) -j $(JOBS)
-	cd $(BUILD_BENCH) && cpack -G DEB
+	JOBS=$(JOBS) scripts/package.sh $(BUILD_PACKAGE)
 
 # The Windows program, built here with MinGW-w64 against a Qt for Windows that
 # scripts/windows-qt.sh builds once from Debian's source and keeps in the

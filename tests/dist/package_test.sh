@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a finished build, installs it into a scratch
-# root and checks what it holds: the program, its desktop entry and metainfo
-# (both valid), its icons in the theme's sizes, its manual page, change log
-# and copyright, and its dependencies on the Qt 6 runtime; and that Debian's
-# checker, lintian, finds nothing to warn of.
-#   package_test.sh BUILD_DIR
+# Builds the Debian package as make package does, twice, and checks what it
+# holds: the program, built as Debian builds programs (hardened, no RUNPATH,
+# stripped), its desktop entry and metainfo (both valid), its icons in the
+# theme's sizes, its manual page, README, change log and copyright, and its
+# dependencies on the Qt 6 runtime; that Debian's checker, lintian, finds
+# nothing to say, not even for information, but the caption's spelling,
+# which the package overrides; and that the two builds are the same bytes.
+#   package_test.sh SOURCE_DIR
 set -euo pipefail
-build=$1
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian; do
+src=$1
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-buildflags desktop-file-validate appstreamcli lintian readelf; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
-    fail "cpack: $(cat "$work/cpack.log")"
-deb=$(ls "$work"/out/*.deb)
+for build in one two; do
+    "$src/scripts/package.sh" "$work/$build" >"$work/$build.log" 2>&1 || fail "make package: $(cat "$work/$build.log")"
+done
+deb=$(ls "$work"/one/orvane-tree_*.deb)
+cmp "$deb" "$work"/two/orvane-tree_*.deb || fail "two builds of the package differ"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 
@@ -33,8 +37,20 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 [[ -f $root/usr/share/icons/hicolor/scalable/apps/$id.svg ]] || fail "no scalable icon"
 [[ -f $root/usr/share/man/man1/orvane_tree.1.gz ]] || fail "no manual page"
-[[ -f $root/usr/share/doc/orvane-tree/copyright && -f $root/usr/share/doc/orvane-tree/changelog.gz ]] ||
-    fail "no copyright or change log"
+for doc in copyright changelog.gz README.md; do
+    [[ -f $root/usr/share/doc/orvane-tree/$doc ]] || fail "no $doc in /usr/share/doc/orvane-tree"
+done
+
+# Hardened as Debian builds programs, without a RUNPATH or the compiler's notes.
+program=$root/usr/bin/orvane_tree
+readelf -h "$program" | grep -q 'Type:.*DYN' || fail "the program is not position-independent"
+readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no RELRO"
+readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || fail "the program is not bound at once (-z now)"
+readelf -d "$program" | grep -qE 'RUNPATH|RPATH' && fail "the program has a $(readelf -d "$program" | grep -E 'R(UN)?PATH')"
+readelf -S "$program" | grep -q '\.comment' && fail "the program has a .comment section"
+symbols=$(readelf --dyn-syms -W "$program")
+grep -q __stack_chk_fail <<<"$symbols" || fail "the program has no stack protector"
+grep -qE '__[a-z]+_chk@' <<<"$symbols" || fail "the program has no fortified functions"
 
 # desktop-file-validate exits 0 on some errors: its output must hold no error.
 out=$(desktop-file-validate "$root/usr/share/applications/$id.desktop" 2>&1 || true)
@@ -42,8 +58,8 @@ grep -qE 'error' <<<"$out" && fail "desktop entry: $out"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$work/as.log" 2>&1 ||
     fail "metainfo: $(cat "$work/as.log")"
 grep -qE '^[EWI]:' "$work/as.log" && fail "metainfo: $(cat "$work/as.log")"
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
-grep -qE '^[EW]:' "$work/lintian.log" && fail "lintian: $(cat "$work/lintian.log")"
+lintian -I --fail-on error,warning,info "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+grep -qE '^[EWI]:' "$work/lintian.log" && fail "lintian: $(cat "$work/lintian.log")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6; do
@@ -54,6 +70,8 @@ for recommended in qt6-wayland qt6-translations-l10n; do
     grep -q "$recommended" <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "does not recommend $recommended"
 done
 # Nothing of the build, the tests or the benchmarks goes with it.
-extra=$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -vE '^\./usr/(bin/orvane_tree|share/(applications|metainfo|icons|man/man1|doc/orvane-tree)/)' | grep -v '/$' || true)
+extra=$(dpkg-deb -c "$deb" | awk '{print $NF}' |
+    grep -vE '^\./usr/(bin/orvane_tree|share/(applications|metainfo|icons|man/man1|doc/orvane-tree)/|share/lintian/overrides/orvane-tree$)' |
+    grep -v '/$' || true)
 [[ -z $extra ]] || fail "unexpected files: $extra"
 echo "PASS: $(basename "$deb"), depends: $depends"

@@ -1,0 +1,11 @@
+# Run by CPack on the files it packs (CPACK_PRE_BUILD_SCRIPTS): strips the
+# programs as dh_strip does, without their debugging symbols and without the
+# compiler's .comment and .note sections.
+file(GLOB programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/*" "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/bin/*")
+foreach(program IN LISTS programs)
+    execute_process(COMMAND ${CPACK_ORVANE_STRIP} --remove-section=.comment --remove-section=.note
+                            ${program} RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "could not strip ${program}")
+    endif()
+endforeach()

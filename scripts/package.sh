@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the Debian package the way Debian builds programs: with the compiler
+# and linker flags dpkg-buildflags gives (all hardening on: stack protector,
+# fortified functions, full RELRO with immediate binding, PIE), no RUNPATH,
+# stripped as dh_strip strips, and reproducibly: its times are those of the
+# last commit (SOURCE_DATE_EPOCH), so two builds of one commit give the same
+# bytes. Leaves BUILD_DIR/orvane-tree_VERSION_ARCH.deb.
+#   package.sh BUILD_DIR
+set -euo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "$1")
+# dpkg-buildflags maps the folder it runs in out of the binary's paths; the
+# build folder is mapped too, so that builds in two folders are the same.
+cd "$src"
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || stat -c %Y dist/debian/changelog)
+fi
+export SOURCE_DATE_EPOCH
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+# Release, but optimised as dpkg-buildflags says (-O2) rather than CMake (-O3).
+mkdir -p "$build"
+cmake -S "$src" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+    -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_RPATH=ON \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) -ffile-prefix-map=$build=build" \
+    -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+    >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}" >/dev/null
+(cd "$build" && cpack -G DEB >/dev/null)
+ls "$build"/orvane-tree_*.deb
