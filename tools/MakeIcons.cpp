@@ -33,13 +33,14 @@ struct TIconSize {
     int BaseLength; // of the tree's base, in the tree's own pixels: sets its depth
 };
 
-// Larger icons take longer bases, so deeper trees. Up to 24 pixels the
-// three elements of a short base are drawn as the program draws them, with
-// the paper's pen and every corner on a whole pixel: crisp, no grey edges.
-constexpr int LargestCrisp = 24;
+// Larger icons take longer bases, so deeper trees. Up to 32 pixels, the
+// sizes of menus, panels and title bars, one design: the three elements of
+// a short base, drawn as the program draws them, with the paper's pen and
+// every corner on a whole pixel: crisp, no grey edges.
+constexpr int LargestCrisp = 32;
 constexpr int CrispBase = 7;
 constexpr TIconSize Sizes[] = {{16, CrispBase}, {20, CrispBase}, {22, CrispBase}, {24, CrispBase},
-                               {32, 13},        {40, 16},        {48, 19},        {64, 23},
+                               {32, CrispBase}, {40, 16},        {48, 19},        {64, 23},
                                {128, 40},       {256, 64}};
 
 struct TElement {

@@ -5,7 +5,7 @@
 set -euo pipefail
 command -v convert >/dev/null || { echo "SKIP: ImageMagick is not installed"; exit 77; }
 failed=0
-for size in 16 20 22 24; do
+for size in 16 20 22 24 32; do
     icon=$1/hicolor/${size}x${size}/apps/orvane-tree.png
     colours=$(convert "$icon" -format '%c' histogram:info: | grep -oE '#[0-9A-F]{8}' | sort -u | tr '\n' ' ')
     extra=$(tr ' ' '\n' <<<"$colours" | grep -vxE '#00000000|#000000FF|#FFFF00FF|' || true)

@@ -52,9 +52,10 @@ symbols=$(readelf --dyn-syms -W "$program")
 grep -q __stack_chk_fail <<<"$symbols" || fail "the program has no stack protector"
 grep -qE '__[a-z]+_chk@' <<<"$symbols" || fail "the program has no fortified functions"
 
-# desktop-file-validate exits 0 on some errors: its output must hold no error.
+# desktop-file-validate exits 0 on some errors: it must say nothing at all,
+# not even a hint.
 out=$(desktop-file-validate "$root/usr/share/applications/$id.desktop" 2>&1 || true)
-grep -qE 'error' <<<"$out" && fail "desktop entry: $out"
+[[ -z $out ]] || fail "desktop entry: $out"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$work/as.log" 2>&1 ||
     fail "metainfo: $(cat "$work/as.log")"
 grep -qE '^[EWI]:' "$work/as.log" && fail "metainfo: $(cat "$work/as.log")"
