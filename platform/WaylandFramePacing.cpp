@@ -2,14 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-
-#include <utility>
-
-namespace {
-// Past this many rectangles the changes are repainted as their bounding box:
-// a region of many rectangles costs more to repaint than the pixels between.
-constexpr int MaxPendingRects = 16;
-} // namespace
+#include <QRegion>
 
 TWaylandFramePacing::TWaylandFramePacing(QWidget& Widget)
     : QObject(&Widget), FWidget(Widget),
@@ -27,9 +20,12 @@ void TWaylandFramePacing::Update(const QRect& Rect) {
         FWindow = Window;
         Window->installEventFilter(this);
     }
-    FPending += Rect;
-    if (FPending.rectCount() > MaxPendingRects)
-        FPending = FPending.boundingRect();
+    if (FPendingCount == FPending.size()) {
+        for (std::size_t I = 1; I < FPendingCount; ++I)
+            FPending[0] |= FPending[I];
+        FPendingCount = 1;
+    }
+    FPending[FPendingCount++] = Rect;
     Window->requestUpdate(); // returns at once while a request is pending
 }
 
@@ -37,8 +33,12 @@ bool TWaylandFramePacing::eventFilter(QObject* Watched, QEvent* Event) {
     // Qt's widgets ask for an update request of their window only as it is
     // created: one while the widget has changes is its own, and Qt's answer
     // to it would repaint the whole window.
-    if (Event->type() == QEvent::UpdateRequest && Watched == FWindow && !FPending.isEmpty()) {
-        FWidget.repaint(std::exchange(FPending, QRegion()));
+    if (Event->type() == QEvent::UpdateRequest && Watched == FWindow && FPendingCount > 0) {
+        QRegion Changed;
+        for (std::size_t I = 0; I < FPendingCount; ++I)
+            Changed += FPending[I];
+        FPendingCount = 0;
+        FWidget.repaint(Changed);
         return true;
     }
     return QObject::eventFilter(Watched, Event);

@@ -24,9 +24,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
-#include <QRegion>
 #include <QWidget>
 #include <QWindow>
+
+#include <array>
 
 class TWaylandFramePacing : public QObject {
 public:
@@ -43,6 +44,10 @@ private:
     const bool FPaced;
     // The top-level window whose update requests bring the repaint.
     QPointer<QWindow> FWindow;
-    // What changed since the last repaint.
-    QRegion FPending;
+    // What changed since the last repaint: the rectangles as they came, kept
+    // without allocating; past the last place, merged into their bounding
+    // box (a region of many rectangles costs more to repaint than the
+    // pixels between).
+    std::array<QRect, 16> FPending;
+    std::size_t FPendingCount = 0;
 };
