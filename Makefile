@@ -9,13 +9,15 @@ FUZZ_SECONDS ?= 600
 BUILD_BENCH ?= build-release
 BUILD_PACKAGE ?= build-package
 BUILD_WINDOWS ?= build-windows
+BUILD_ARM64 ?= build-arm64
+ARM64_TOOLCHAIN := cmake/aarch64-linux-gnu.cmake
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR   := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 # CI builds with warnings as errors.
 WERROR      := $(if $(CI),-DORVANE_WERROR=ON,)
 
 .PHONY: all setup setup-run build run test bench format fuzz fuzz-build icons screenshot package \
-        setup-windows windows test-windows
+        setup-windows windows test-windows setup-arm64 arm64 test-arm64
 
 all: build
 
@@ -122,3 +124,23 @@ test-windows: windows build
 	    $(BUILD)/tests/e2e/XCloseWindow $(BUILD_WINDOWS)/wine-e2e
 	tests/windows/msi_e2e.sh $(wildcard $(BUILD_WINDOWS)/orvane-tree-*-win64.msi) $(BUILD_WINDOWS) \
 	    $(BUILD)/tests/e2e/XCloseWindow $(BUILD_WINDOWS)/wine-msi
+
+# Linux on arm64, cross-built here with Debian's multiarch packages: the
+# program and its tests in $(BUILD_ARM64), and the package built as make
+# package builds it, $(BUILD_ARM64)/orvane-tree_<version>_arm64.deb.
+setup-arm64: setup
+	@scripts/setup.sh arm64
+
+arm64: setup-arm64
+	@[ -f $(BUILD_ARM64)/CMakeCache.txt ] || cmake -S . -B $(BUILD_ARM64) -G Ninja \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=$(ARM64_TOOLCHAIN) \
+	    -DORVANE_BUILD_BENCH=OFF $(WERROR)
+	cmake --build $(BUILD_ARM64) -j $(JOBS)
+	JOBS=$(JOBS) scripts/package.sh $(BUILD_ARM64)/package $(ARM64_TOOLCHAIN) >/dev/null
+	cp $(BUILD_ARM64)/package/orvane-tree_*_arm64.deb $(BUILD_ARM64)/
+	@ls -l $(BUILD_ARM64)/orvane-tree_*_arm64.deb
+
+# Every test of the arm64 build, through the emulator (qemu-user), on this
+# machine's X servers and compositor; the package's checks.
+test-arm64: arm64
+	ctest --test-dir $(BUILD_ARM64) --output-on-failure -j $(JOBS)

@@ -4,11 +4,21 @@
 # fortified functions, full RELRO with immediate binding, PIE), no RUNPATH,
 # stripped as dh_strip strips, and reproducibly: its times are those of the
 # last commit (SOURCE_DATE_EPOCH), so two builds of one commit give the same
-# bytes. Leaves BUILD_DIR/orvane-tree_VERSION_ARCH.deb.
-#   package.sh BUILD_DIR
+# bytes. Leaves BUILD_DIR/orvane-tree_VERSION_ARCH.deb. With a toolchain
+# file, a cross build for its architecture (cmake/aarch64-linux-gnu.cmake).
+#   package.sh BUILD_DIR [TOOLCHAIN_FILE]
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "$1")
+toolchain=${2:+$(realpath "$2")}
+# The flags are those of the architecture built for.
+flags=(dpkg-buildflags)
+cross=()
+if [[ -n $toolchain ]]; then
+    triplet=$(basename "$toolchain" .cmake)
+    flags=(env CC="$triplet-gcc" dpkg-architecture -t "$triplet" -c dpkg-buildflags)
+    cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
+fi
 # dpkg-buildflags maps the folder it runs in out of the binary's paths; the
 # build folder is mapped too, so that builds in two folders are the same.
 cd "$src"
@@ -21,10 +31,10 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 # Release, but optimised as dpkg-buildflags says (-O2) rather than CMake (-O3).
 mkdir -p "$build"
-cmake -S "$src" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$src" -B "$build" "${generator[@]}" "${cross[@]}" -DCMAKE_BUILD_TYPE=Release \
     -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_RPATH=ON \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) -ffile-prefix-map=$build=build" \
-    -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+    -DCMAKE_CXX_FLAGS="$("${flags[@]}" --get CPPFLAGS) $("${flags[@]}" --get CXXFLAGS) -ffile-prefix-map=$build=build" \
+    -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG -DCMAKE_EXE_LINKER_FLAGS="$("${flags[@]}" --get LDFLAGS)" \
     >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" --parallel "${JOBS:-$(nproc)}" >/dev/null
 (cd "$build" && cpack -G DEB >/dev/null)

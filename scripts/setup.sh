@@ -2,10 +2,11 @@
 # Installs the Debian/Ubuntu packages that a task needs, and only those that
 # are missing. Prints what it installs. On a system without apt-get it only
 # says so: install the equivalents by hand.
-#   setup.sh [run|test|windows]
+#   setup.sh [run|test|windows|arm64]
 # run (the default): building and running the program; test: besides, the
 # tests, benchmarks and packaging; windows: besides, the Windows build and
-# its tests.
+# its tests; arm64: besides, the arm64 build (Debian's multiarch packages
+# for arm64 beside the native ones) and the emulator its tests run in.
 set -euo pipefail
 
 run_packages=(
@@ -41,11 +42,21 @@ windows_packages=(
     # the tests and the program under Wine, with Wine's own fonts
     wine wine64 unzip fonts-wine
 )
+# NAME:arm64 is the package for arm64, installed beside the native one.
+arm64_packages=(
+    # the cross compiler, and what the program and its tests link, for arm64
+    crossbuild-essential-arm64 pkgconf:arm64
+    qt6-base-dev:arm64 libgl-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+    libx11-dev:arm64 libxtst-dev:arm64
+    # Qt's Wayland platform for the arm64 program, and the emulator
+    qt6-wayland:arm64 qemu-user
+)
 case ${1:-run} in
 run) packages=("${run_packages[@]}") ;;
 test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
 windows) packages=("${windows_packages[@]}") ;;
-*) echo "setup: usage: setup.sh [run|test|windows]" >&2; exit 2 ;;
+arm64) packages=("${arm64_packages[@]}") ;;
+*) echo "setup: usage: setup.sh [run|test|windows|arm64]" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
@@ -54,15 +65,16 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     exit 0
 fi
 
-# A package counts as installed when it is for this machine's architecture
-# (or for all). dpkg-query answers once per architecture a package is
-# installed for: on a machine with a second one (i386 for Wine, arm64 for a
-# cross build) twice.
+# A package counts as installed when it is for the architecture asked for:
+# this machine's, or the one after its name's colon (or for all).
+# dpkg-query answers once per architecture a package is installed for: on a
+# machine with a second one (i386 for Wine, arm64 for a cross build) twice.
 native=$(dpkg --print-architecture)
 installed() {
-    local status
-    status=$(dpkg-query -W -f='${Architecture} ${Status}\n' "$1" 2>/dev/null || true)
-    grep -qE "^($native|all) install ok installed\$" <<<"$status"
+    local name=${1%%:*} arch=$native status
+    [[ $1 == *:* ]] && arch=${1#*:}
+    status=$(dpkg-query -W -f='${Architecture} ${Status}\n' "$name" 2>/dev/null || true)
+    grep -qE "^($arch|all) install ok installed\$" <<<"$status"
 }
 missing=()
 for p in "${packages[@]}"; do
@@ -74,5 +86,11 @@ echo "setup: installing ${missing[*]}"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+if [[ ${1:-} == arm64 ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    # Libraries of both architectures must be of one version, so apt may
+    # upgrade some of the native ones to the archive's newest.
+    echo "setup: adding arm64 as a second architecture of dpkg (dpkg --add-architecture arm64)"
+    "${sudo[@]}" dpkg --add-architecture arm64
+fi
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -6,9 +6,9 @@
 # dependencies on the Qt 6 runtime; that Debian's checker, lintian, finds
 # nothing to say, not even for information, but the caption's spelling,
 # which the package overrides; and that the two builds are the same bytes.
-#   package_test.sh SOURCE_DIR
+#   package_test.sh SOURCE_DIR [TOOLCHAIN_FILE]   (the toolchain of a cross build)
 set -euo pipefail
-src=$1
+src=$1 toolchain=${2:-}
 for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-buildflags desktop-file-validate appstreamcli lintian readelf; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -17,7 +17,8 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 for build in one two; do
-    "$src/scripts/package.sh" "$work/$build" >"$work/$build.log" 2>&1 || fail "make package: $(cat "$work/$build.log")"
+    "$src/scripts/package.sh" "$work/$build" $toolchain >"$work/$build.log" 2>&1 ||
+        fail "make package: $(cat "$work/$build.log")"
 done
 deb=$(ls "$work"/one/orvane-tree_*.deb)
 cmp "$deb" "$work"/two/orvane-tree_*.deb || fail "two builds of the package differ"
@@ -67,6 +68,10 @@ for lib in libqt6widgets6 libqt6gui6 libqt6core6; do
     grep -q "$lib" <<<"$depends" || fail "does not depend on $lib: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Package) == orvane-tree ]] || fail "package name"
+# The architecture built for: this machine's, or the cross build's.
+arch=$(dpkg --print-architecture)
+[[ -n $toolchain ]] && arch=$(dpkg-architecture -t "$(basename "$toolchain" .cmake)" -qDEB_HOST_ARCH 2>/dev/null)
+[[ $(dpkg-deb -f "$deb" Architecture) == "$arch" ]] || fail "the package is for $(dpkg-deb -f "$deb" Architecture), not $arch"
 for recommended in qt6-wayland qt6-translations-l10n; do
     grep -q "$recommended" <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "does not recommend $recommended"
 done

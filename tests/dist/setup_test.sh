@@ -9,7 +9,7 @@ setup=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
-printf '#!/bin/sh\n[ "$1" = --print-architecture ] && echo amd64\n' >"$work/bin/dpkg"
+printf '#!/bin/sh\n[ "$1" = --print-architecture ] && echo amd64\n[ "$1" = --print-foreign-architectures ] && echo arm64\nexit 0\n' >"$work/bin/dpkg"
 # How each package is installed, from $INSTALLED: "both" (amd64 and arm64),
 # "all" (a package for every architecture), or "arm64:NAME" (NAME for arm64
 # only, the rest for amd64).
@@ -43,6 +43,7 @@ while IFS='|' read -r installed task expected; do
 done <<'CASES'
 both|test|
 both|windows|
+both|arm64|
 all|run|
 arm64:qt6-base-dev|run|apt-get update;apt-get install qt6-base-dev;
 arm64:wine|windows|apt-get update;apt-get install wine;
