@@ -86,7 +86,7 @@ echo "setup: installing ${missing[*]}"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-if [[ ${1:-} == arm64 ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+if [[ ${1:-} == arm64 ]] && ! grep -qx arm64 <<<"$(dpkg --print-foreign-architectures)"; then
     # Libraries of both architectures must be of one version, so apt may
     # upgrade some of the native ones to the archive's newest.
     echo "setup: adding arm64 as a second architecture of dpkg (dpkg --add-architecture arm64)"

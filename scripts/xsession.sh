@@ -80,7 +80,7 @@ start_x() {
 start_weston() {
     local width=${1%x*} height=${1#*x}
     command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit $SKIP; }
-    find /usr/lib -path '*qt6/plugins/platforms/libqwayland-generic.so' 2>/dev/null | grep -q . ||
+    [[ -n $(find /usr/lib -path '*qt6/plugins/platforms/libqwayland-generic.so' -print -quit 2>/dev/null) ]] ||
         { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit $SKIP; }
     export XDG_RUNTIME_DIR=$WORK/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -43,13 +43,15 @@ for doc in copyright changelog.gz README.md; do
 done
 
 # Hardened as Debian builds programs, without a RUNPATH or the compiler's notes.
+# (Each output is read whole first: grep -q would leave a pipe early.)
 program=$root/usr/bin/orvane_tree
-readelf -h "$program" | grep -q 'Type:.*DYN' || fail "the program is not position-independent"
-readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no RELRO"
-readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || fail "the program is not bound at once (-z now)"
-readelf -d "$program" | grep -qE 'RUNPATH|RPATH' && fail "the program has a $(readelf -d "$program" | grep -E 'R(UN)?PATH')"
-readelf -S "$program" | grep -q '\.comment' && fail "the program has a .comment section"
-symbols=$(readelf --dyn-syms -W "$program")
+header=$(readelf -h "$program") segments=$(readelf -lW "$program") dynamic=$(readelf -d "$program")
+sections=$(readelf -SW "$program") symbols=$(readelf --dyn-syms -W "$program")
+grep -q 'Type:.*DYN' <<<"$header" || fail "the program is not position-independent"
+grep -q GNU_RELRO <<<"$segments" || fail "the program has no RELRO"
+grep -q 'FLAGS.*BIND_NOW' <<<"$dynamic" || fail "the program is not bound at once (-z now)"
+grep -qE 'RUNPATH|RPATH' <<<"$dynamic" && fail "the program has a $(grep -E 'R(UN)?PATH' <<<"$dynamic")"
+grep -q '\.comment' <<<"$sections" && fail "the program has a .comment section"
 grep -q __stack_chk_fail <<<"$symbols" || fail "the program has no stack protector"
 grep -qE '__[a-z]+_chk@' <<<"$symbols" || fail "the program has no fortified functions"
 

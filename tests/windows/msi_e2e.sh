@@ -45,7 +45,7 @@ done
 # Under Wine a shortcut for all users lands in the user's Start menu.
 shortcut=$(find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Orvane Tree.lnk' | head -n 1)
 [[ -n $shortcut ]] || fail "no Start menu entry"
-strings "$shortcut" | grep -qi 'Program Files\\Orvane Tree\\orvane_tree.exe' ||
+grep -qi 'Program Files\\Orvane Tree\\orvane_tree.exe' <<<"$(strings "$shortcut")" ||
     fail "the Start menu entry does not start the installed program"
 
 # Started as the shortcut starts it: its target, in the install folder.

@@ -40,7 +40,7 @@ if command -v "$objdump" >/dev/null; then
     [[ -n $version ]] || fail "orvane_tree.exe has no version information"
     [[ $zip == *"-$version-win64.zip" ]] || fail "version $version is not the zip's"
     # The application manifest (resource type 24, id 1) and what it says.
-    grep -A2 'Entry: ID: 0x000018,' <<<"$headers" | grep -q 'Entry: ID: 0x000001,' ||
+    [[ $(grep -A2 'Entry: ID: 0x000018,' <<<"$headers") == *'Entry: ID: 0x000001,'* ]] ||
         fail "orvane_tree.exe has no application manifest"
     manifest=$(strings "$exe" | sed -n '/<assembly /,/<\/assembly>/p')
     for what in supportedOS 'activeCodePage[^>]*>UTF-8' 'longPathAware[^>]*>true' 'level="asInvoker"'; do
