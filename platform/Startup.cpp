@@ -158,9 +158,29 @@ void HoldMessage(QtMsgType Type, const QMessageLogContext& Context, const QStrin
 
 } // namespace
 
+// Qt 6.4 takes QT_SCALE_FACTOR as it stands: a negative factor crashes in
+// the backing store, and 0, nan, inf or a huge one give no window and a
+// program that idles for ever (on any platform; a plain Qt program does the
+// same). The largest factor a screen could want is far below the limit.
+void RefuseUnusableScaleFactor(const std::string& Program) {
+    const QByteArray Value = qgetenv("QT_SCALE_FACTOR");
+    if (Value.isEmpty()) // unset, or empty, which Qt takes for unset
+        return;
+    bool Number = false;
+    const double Factor = Value.toDouble(&Number);
+    if (Number && Factor > 0 && Factor <= 16)
+        return;
+    std::fprintf(stderr,
+                 "%s: QT_SCALE_FACTOR=\"%s\" is not a scale factor to show a window with; give "
+                 "a number above 0 and at most 16, or unset it\n",
+                 Program.c_str(), Value.constData());
+    std::exit(1);
+}
+
 std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv) {
     std::string Program = Argc > 0 && Argv[0] ? Argv[0] : "orvane_tree";
     Program = Program.substr(Program.find_last_of("/\\") + 1);
+    RefuseUnusableScaleFactor(Program);
     Failure = Program + ": " + WhatFailed(Argc, Argv);
 
     // On X11 Qt hands the window's pixels to the server in shared memory,

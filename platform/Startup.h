@@ -16,6 +16,7 @@ void OpenStandardStreams();
 // for. Where that cannot start (no display, a display that refuses the
 // connection, a platform that is not there) it says so in one line on the
 // standard error stream, followed by the reasons Qt's platform gave, and
-// ends the program with status 1. Qt's own messages from the start are held
-// back until the start has worked or failed.
+// ends the program with status 1; so it does, before Qt starts, for a
+// QT_SCALE_FACTOR that Qt could show no window with. Qt's own messages from
+// the start are held back until the start has worked or failed.
 std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Started where no window system can be reached, the program says so in one
 # line, naming what it tried, then gives the reasons Qt's platform gave (not
-# Qt's advice to reinstall), and ends with status 1: no abort, no core.
+# Qt's advice to reinstall), and ends with status 1: no abort, no core. So it
+# does for a scale factor Qt could show no window with, also where a window
+# system is there (offscreen).
 #   no_display_test.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
@@ -43,6 +45,11 @@ no Wayland compositor|cannot connect to a display (Wayland display "nowhere")|en
 each of a list|(Wayland display "wayland-0", X11 display ":97")|env "QT_QPA_PLATFORM=wayland;xcb" DISPLAY=:97 XDG_RUNTIME_DIR="$work"
 a platform that is not there|cannot start the window system platform "nosuch"|env QT_QPA_PLATFORM=nosuch
 one named on the command line|cannot start the window system platform "other"|env DISPLAY=:97|-platform other
+a negative scale factor|QT_SCALE_FACTOR="-2" is not a scale factor|env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=-2
+a scale factor of 0|QT_SCALE_FACTOR="0" is not|env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=0
+not a number|QT_SCALE_FACTOR="nan" is not|env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=nan
+an infinite one|QT_SCALE_FACTOR="inf" is not|env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=inf
+a huge one|QT_SCALE_FACTOR="1e30" is not|env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1e30
 CASES
 [[ $failed == 0 ]] && echo PASS
 exit $failed
