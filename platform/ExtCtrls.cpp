@@ -166,6 +166,34 @@ TLabeledEdit::TLabeledEdit(QWidget* Parent) : QLineEdit(Parent) {
         MakeLabel(Parent);
     connect(this, &QLineEdit::textChanged, this,
             [this] { SetSteadyCaret(text().size() > LongText); });
+    // Qt's edit keeps every edit for undo, a long text's at many times its
+    // size (about 32 MB for a paste over a text of a megabyte, in Qt 6.4),
+    // and gives none of it back: twelve such pastes grew the program by
+    // 400 MB. Once an edit leaves the text long, its history is dropped, as
+    // setting the text drops it; the caret and the selection stay. Queued,
+    // so that the edit has finished when its text is set.
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (text().size() > LongText && !FForgetPending) {
+            FForgetPending = true;
+            QMetaObject::invokeMethod(this, &TLabeledEdit::ForgetEdits, Qt::QueuedConnection);
+        }
+    });
+}
+
+void TLabeledEdit::ForgetEdits() {
+    FForgetPending = false;
+    if (!isUndoAvailable() && !isRedoAvailable())
+        return;
+    const int Start = selectionStart();
+    const int Length = selectionLength();
+    const int Caret = cursorPosition();
+    setText(text());
+    if (Length > 0 && Start == Caret)
+        setSelection(Start + Length, -Length); // selected leftwards, the caret at its start
+    else if (Length > 0)
+        setSelection(Start, Length);
+    else
+        setCursorPosition(Caret);
 }
 
 TLabeledEdit::~TLabeledEdit() {

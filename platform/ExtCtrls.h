@@ -66,6 +66,7 @@ private:
 // would not stand out from white (a light text, as in a dark colour scheme):
 // then it has the window's background. Any text may be typed, of any length.
 // Its text is selected whenever the focus enters it other than by a click.
+// An edit that leaves the text longer than LongText is not kept for undo.
 class TLabeledEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString caption READ Caption WRITE setCaption)
@@ -93,6 +94,8 @@ private:
     void FitLabel();
     void PlaceLabel();
     void SetSteadyCaret(bool Steady);
+    // Drops the history of edits kept for undo.
+    void ForgetEdits();
     // Puts the window's background behind the caption where its text would
     // not stand out from a white paper.
     void FitCaptionBackground();
@@ -101,4 +104,5 @@ private:
     // Lost the focus only because its window did.
     bool FStaysFocused = false;
     bool FSteadyCaret = false;
+    bool FForgetPending = false;
 };

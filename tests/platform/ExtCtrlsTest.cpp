@@ -293,6 +293,34 @@ TEST(TLabeledEdit, CaretStaysSteadyWithLongText) {
     EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), FlashTime);
 }
 
+// An edit that leaves a long text is not kept for undo, so that pasting a
+// long text again and again does not pile up copies of it; short texts can
+// be undone as before. The text, the caret and the selection stay.
+TEST(TLabeledEdit, KeepsNoUndoHistoryOfLongTexts) {
+    TLabeledEdit Edit;
+    Edit.insert("12");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Edit.isUndoAvailable()) << "a short text's edits can be undone";
+
+    const QString Long(TLabeledEdit::LongText + 1, u'7');
+    for (int Paste = 0; Paste < 3; ++Paste) {
+        Edit.selectAll();
+        Edit.insert(Long);
+        Edit.setSelection(5, 3);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Edit.isUndoAvailable()) << "paste " << Paste;
+        EXPECT_EQ(Edit.text(), Long);
+        EXPECT_EQ(Edit.selectionStart(), 5);
+        EXPECT_EQ(Edit.selectedText(), "777");
+    }
+    Edit.setCursorPosition(10);
+    Edit.insert("x");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Edit.isUndoAvailable());
+    EXPECT_EQ(Edit.cursorPosition(), 11);
+    EXPECT_EQ(Edit.text().size(), Long.size() + 1);
+}
+
 TEST(TLabeledEdit, TakesTextOfAnyLength) {
     TLabeledEdit Edit;
     const QString Long(100000, u'7');
