@@ -190,17 +190,25 @@ std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv) {
     // element's few pixels cost less, and an expose is answered from the
     // server's own copy. Only where the user has not chosen: Qt takes the
     // variable set to anything, 0 too, for no shared memory, so 0 is taken
-    // here for the choice of shared memory and cleared.
-    if (OnX11(Argc, Argv)) {
-        if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-            qputenv("QT_XCB_NO_MITSHM", "1");
-        else if (qgetenv("QT_XCB_NO_MITSHM") == "0")
-            qunsetenv("QT_XCB_NO_MITSHM");
-    }
+    // here for the choice of shared memory and cleared. Qt reads it once, as
+    // it connects; then the environment is put back as the user had it, so
+    // that no process started on the program's behalf (libdbus's autolaunch
+    // and the bus it starts, say) inherits the choice.
+    const bool UserSet = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    const QByteArray UserValue = qgetenv("QT_XCB_NO_MITSHM");
+    const bool Changed = OnX11(Argc, Argv) && (!UserSet || UserValue == "0");
+    if (Changed && !UserSet)
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    else if (Changed)
+        qunsetenv("QT_XCB_NO_MITSHM");
 
     PassOn = qInstallMessageHandler(HoldMessage);
     auto App = std::make_unique<QApplication>(Argc, Argv);
     qInstallMessageHandler(PassOn);
+    if (Changed && !UserSet)
+        qunsetenv("QT_XCB_NO_MITSHM");
+    else if (Changed)
+        qputenv("QT_XCB_NO_MITSHM", UserValue);
 
     const std::lock_guard Lock(HeldLock);
     for (const THeldMessage& Message : Held)

@@ -1,7 +1,9 @@
 // The program exactly as it starts, with a watch on how deep its drawings
 // nest: it samples the number of active drawings at every press on the paper
 // and every repaint of it, reports the deepest on exit, and fails if the bound
-// was ever passed or a drawing was left active.
+// was ever passed or a drawing was left active. It also reports what the
+// start left of QT_XCB_NO_MITSHM in its environment, which processes it
+// starts would inherit.
 
 #include "Forms.h"
 #include "Main.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 class TNestingWatch : public QObject {
@@ -43,6 +46,10 @@ protected:
 
 int main(int argc, char* argv[]) {
     Application->Initialize(argc, argv);
+    const char* SharedMemory = std::getenv("QT_XCB_NO_MITSHM");
+    std::printf("after the start: QT_XCB_NO_MITSHM %s%s\n", SharedMemory ? "= " : "unset",
+                SharedMemory ? SharedMemory : "");
+    std::fflush(stdout);
     Application->MainFormOnTaskbar = true;
     Application->CreateForm(frmMain);
     TNestingWatch Watch;

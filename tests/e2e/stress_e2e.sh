@@ -5,7 +5,8 @@
 # resizing and minimising; then a pause text of tens of thousands of
 # characters, whose error box must stay on the screen; then a close request.
 # The program must never crash, nest no deeper than its bound, and end with
-# status 0 once its drawings are done.
+# status 0 once its drawings are done; and what it starts must not inherit
+# its choice of how X11 takes its pixels (QT_XCB_NO_MITSHM).
 #   stress_e2e.sh HARNESS XCLOSEWINDOW [SECONDS]
 source "$(dirname "$0")/../../scripts/xsession.sh"
 harness=$1 xclose=$2 seconds=${3:-${STRESS_SECONDS:-30}}
@@ -17,8 +18,11 @@ openbox --sm-disable >"$WORK/wm.log" 2>&1 &
 WM_PID=$!
 trap 'kill $WM_PID 2>/dev/null || true; cleanup' EXIT
 sleep 0.5
+unset QT_XCB_NO_MITSHM
 start_app "$harness"
 win=$(wait_window "Orvane Tree") || fail "no window: $(cat "$WORK/app.log")"
+grep -qx 'after the start: QT_XCB_NO_MITSHM unset' "$WORK/app.log" ||
+    fail "the start left its QT_XCB_NO_MITSHM in the environment"
 title=$(basename "$harness") # the error box's caption: the program's file name
 
 alive() { kill -0 "$APP_PID" 2>/dev/null || fail "the program died during the storm"; }
