@@ -18,25 +18,36 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
 TApplication TheApplication;
 
-// Ends the process with status 0 if it is still alive when the limit has
-// passed and this has not been destroyed. For the toolkit's teardown, when
-// every window is gone and nothing is left to do: Qt 6.4's Wayland client
-// can hang in it for good (one of its event threads waits for a read that
-// the other, already stopped, prepared and never made).
+// Ends the process with status 0, saying so in one line on the error
+// stream, if it is still alive when the limit has passed and this has not
+// been destroyed. For the toolkit's teardown on Wayland, when every window
+// is gone and nothing is left to do: Qt 6.4's Wayland client can hang in it
+// for good (one of its event threads waits for a read that the other,
+// already stopped, prepared and never made). Elsewhere the teardown is left
+// alone: on X11 it hands the clipboard to a clipboard manager, which may
+// take its time (Qt allows it 5 s).
 class TTeardownDeadline {
 public:
-    explicit TTeardownDeadline(std::chrono::milliseconds Limit)
+    explicit TTeardownDeadline(std::chrono::seconds Limit)
         : FWatch([this, Limit] {
               std::unique_lock Lock(FMutex);
-              if (!FDone.wait_for(Lock, Limit, [this] { return FFinished; }))
+              if (!FDone.wait_for(Lock, Limit, [this] { return FFinished; })) {
+                  std::fprintf(stderr,
+                               "%s: Qt's teardown did not end within %d s, so the program "
+                               "ends without it (Qt 6.4's Wayland client can hang there)\n",
+                               ORVANE_APP_NAME, static_cast<int>(Limit.count()));
+                  std::fflush(stderr);
                   std::_Exit(EXIT_SUCCESS);
+              }
           }) {}
     ~TTeardownDeadline() {
         {
@@ -198,7 +209,9 @@ void TApplication::Finalize() {
     while (!FForms.empty())
         delete FForms.back();
     FQtTranslations.reset();
-    const TTeardownDeadline Deadline(std::chrono::seconds(3));
+    std::optional<TTeardownDeadline> Deadline;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        Deadline.emplace(std::chrono::seconds(3));
     FQtApp.reset();
 }
 

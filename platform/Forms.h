@@ -73,9 +73,9 @@ public:
     void Run();
 
     // Releases the forms and takes the toolkit down. Qt must go before main
-    // returns: its own globals are gone by the time ours are destroyed. A
-    // teardown that has not ended within 3 seconds ends the process, with
-    // status 0.
+    // returns: its own globals are gone by the time ours are destroyed. On
+    // Wayland a teardown that has not ended within 3 seconds ends the
+    // process, with status 0 and a line on the error stream that says so.
     void Finalize();
 
     // Handles every pending event (input, repaint, close) and returns when

@@ -1,7 +1,7 @@
 // A program whose toolkit teardown never ends: an object owned by Qt's
-// application object blocks for good as it is destroyed. The program must
-// still end, with status 0, soon after it was asked to; status 3 means the
-// teardown was not reached, a test timeout that it hung.
+// application object blocks for good as it is destroyed. On Wayland the
+// program must still end, with status 0, soon after it was asked to; status
+// 3 means the teardown was not reached. (hung_teardown_test.sh runs it.)
 
 #include "Forms.h"
 
@@ -29,8 +29,6 @@ public:
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     Application->Initialize(argc, argv);
     new THangsWhenDestroyed(qApp);
     TForm* Form = nullptr;
