@@ -5,11 +5,11 @@
 
 #include "Growth.h"
 #include "Main.h"
+#include "PaperPress.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -88,18 +88,6 @@ private:
     QMetaObject::Connection FConnection;
 };
 
-// A press on the paper. (QTest takes the point (0, 0) for the widget's
-// centre, so the events are made here.)
-void Press(int X, int Y) {
-    QWidget* Paper = frmMain->ui.imgPaper;
-    const QPointF At(X, Y);
-    const QPointF Global = Paper->mapToGlobal(At);
-    QMouseEvent Down(QEvent::MouseButtonPress, At, Global, Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(Paper, &Down);
-    QMouseEvent Up(QEvent::MouseButtonRelease, At, Global, Qt::LeftButton, Qt::NoButton, {});
-    QApplication::sendEvent(Paper, &Up);
-}
-
 // Grows the tree on A-B in the real window from two presses, with the given
 // pause. (The first press only stores the start.)
 void MeasureInWindow(benchmark::State& State, const std::string& Name, TPoint A, TPoint B,
@@ -107,8 +95,8 @@ void MeasureInWindow(benchmark::State& State, const std::string& Name, TPoint A,
     frmMain->ui.lbledtSpeed->setText(QString::fromStdString(Pause));
     Measure(State, Name, CountElements(A, B), [&] {
         ClickCount = 0;
-        Press(A.X, A.Y);
-        Press(B.X, B.Y);
+        PressPaper(A);
+        PressPaper(B);
     });
 }
 

@@ -7,28 +7,13 @@
 
 #include "Growth.h"
 #include "Main.h"
+#include "PaperPress.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <chrono>
 #include <cstdio>
-
-namespace {
-
-// A press on the paper, sent to it as the window system would.
-void Press(TPoint At) {
-    QWidget* Paper = frmMain->ui.imgPaper;
-    const QPointF Point(At.X, At.Y);
-    const QPointF Global = Paper->mapToGlobal(Point);
-    QMouseEvent Down(QEvent::MouseButtonPress, Point, Global, Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(Paper, &Down);
-    QMouseEvent Up(QEvent::MouseButtonRelease, Point, Global, Qt::LeftButton, Qt::NoButton, {});
-    QApplication::sendEvent(Paper, &Up);
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     Application->Initialize(argc, argv);
@@ -43,9 +28,9 @@ int main(int argc, char* argv[]) {
     for (const int Pause : {1, 10}) {
         frmMain->ui.lbledtSpeed->setText(QString::number(Pause));
         ClickCount = 0;
-        Press(A);
+        PressPaper(A);
         const auto Start = std::chrono::steady_clock::now();
-        Press(B);
+        PressPaper(B);
         const std::chrono::duration<double, std::milli> Took =
             std::chrono::steady_clock::now() - Start;
         std::printf("pace_%d %.3f\n", Pause, Took.count() / static_cast<double>(Elements) / Pause);

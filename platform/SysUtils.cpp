@@ -81,6 +81,11 @@ std::int32_t StrToInt(std::string_view Text) {
     throw EConvertError(std::move(Message));
 }
 
+bool WriteStandardOutput(std::string_view Text) {
+    std::fwrite(Text.data(), 1, Text.size(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
 namespace {
 
 // Qt's own command-line options, which it takes from the command line as it

@@ -60,6 +60,9 @@ std::int32_t StrToInt(std::string_view Text);
 std::optional<int> AnswerCommandLine(int Argc, const char* const* Argv, std::string_view Help,
                                      std::string_view Version);
 
+// Writes Text to the standard output; false where it could not.
+bool WriteStandardOutput(std::string_view Text);
+
 // Shows the answer to a command line where the user sees it: on the standard
 // output, or where a program of the Windows GUI subsystem has none, in the
 // console of the program that started it, or else in a message box. False

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 std::string_view QtCommandLineHelp() {
@@ -24,8 +23,7 @@ std::string_view QtCommandLineHelp() {
 }
 
 bool ShowCommandLineAnswer(std::string_view Text) {
-    std::fwrite(Text.data(), 1, Text.size(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    return WriteStandardOutput(Text);
 }
 
 void Sleep(std::int32_t Milliseconds) {

@@ -7,9 +7,10 @@
 // the C++ library's sleep (MinGW's winpthreads) cuts a request to whole
 // milliseconds, so that one under a millisecond does not wait at all. A
 // waitable timer of high resolution (Windows 10 1803 and later) waits in
-// units of 100 ns; where the system refuses one (older systems, Wine), a
-// plain waitable timer waits with the resolution raised to 1 ms for the time
-// of the wait.
+// units of 100 ns; where the system refuses one (older systems), a plain
+// waitable timer waits with the resolution raised to 1 ms for the time of
+// the wait. (Wine 8 takes the flag, but its timers count whole
+// milliseconds.)
 
 #include "SysUtils.h"
 
@@ -105,10 +106,8 @@ std::string_view QtCommandLineHelp() {
 // shortcut, nothing would show the text but a message box.
 bool ShowCommandLineAnswer(std::string_view Text) {
     const HANDLE Out = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (Out && Out != INVALID_HANDLE_VALUE && GetFileType(Out) != FILE_TYPE_UNKNOWN) {
-        std::fwrite(Text.data(), 1, Text.size(), stdout);
-        return std::fflush(stdout) == 0 && !std::ferror(stdout);
-    }
+    if (Out && Out != INVALID_HANDLE_VALUE && GetFileType(Out) != FILE_TYPE_UNKNOWN)
+        return WriteStandardOutput(Text);
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
         const HANDLE Console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
                                            OPEN_EXISTING, 0, nullptr);
