@@ -1,17 +1,17 @@
 #include "ExtCtrls.h"
 
 #include "Forms.h"
+#include "qt/DensePixels.h"
+#include "qt/LongTextField.h"
+#include "qt/WaylandFramePacing.h"
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyleHints>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -44,27 +44,6 @@ TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Butto
         if (Buttons & Button)
             Shift |= Flag;
     return Shift;
-}
-
-// The pixel of the finer grid that holds a coordinate of the coarser one,
-// Ratio times finer (device pixels from device-independent ones, say). A
-// coordinate that was a whole device pixel comes back from the division by
-// the ratio and the multiplication a hair off it, above or below; within a
-// thousandth of a pixel it is taken as that pixel.
-int FinerPixel(qreal Coarse, qreal Ratio) {
-    const double Fine = std::floor(Coarse * Ratio + 1.0 / 1024);
-    constexpr double Lo = std::numeric_limits<int>::min();
-    constexpr double Hi = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(Fine, Lo, Hi));
-}
-
-// A rectangle moved to a grid Ratio times finer (or coarser, for a ratio
-// below 1), rounded outwards so that it covers all of the original.
-QRect ScaleOutwards(const QRect& Rect, qreal Ratio) {
-    const QPoint TopLeft(FinerPixel(Rect.left(), Ratio), FinerPixel(Rect.top(), Ratio));
-    const QPoint End(static_cast<int>(std::ceil((Rect.right() + 1) * Ratio)),
-                     static_cast<int>(std::ceil((Rect.bottom() + 1) * Ratio)));
-    return QRect(TopLeft, End - QPoint(1, 1));
 }
 
 } // namespace
@@ -128,13 +107,8 @@ void TImage::MouseDown(QMouseEvent* Event, TShiftState Extra) {
         return;
     }
     // While a button is held Qt delivers further presses here even outside
-    // the control; their positions are used as they are. A press from the
-    // window system arrives at a whole device pixel, but Qt rounds the
-    // position it gives the widget to whole device-independent pixels, which
-    // on a dense screen loses the device pixel; the position in the window
-    // keeps it.
-    const QPointF At =
-        Event->spontaneous() ? mapFrom(window(), Event->scenePosition()) : Event->position();
+    // the control; their positions are used as they are.
+    const QPointF At = PressPosition(*this, *Event);
     const qreal Ratio = devicePixelRatioF();
     const int X = FinerPixel(At.x(), Ratio);
     const int Y = FinerPixel(At.y(), Ratio);
@@ -153,70 +127,15 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* Event) {
     MouseDown(Event, ssDouble);
 }
 
-namespace {
-// The edits whose text is too long for a blinking caret, and the caret's
-// flash time from before the first of them.
-int LongEdits = 0;
-int SavedFlashTime = 0;
-} // namespace
-
 TLabeledEdit::TLabeledEdit(QWidget* Parent) : QLineEdit(Parent) {
     setMaxLength(std::numeric_limits<int>::max());
     if (Parent)
         MakeLabel(Parent);
-    connect(this, &QLineEdit::textChanged, this,
-            [this] { SetSteadyCaret(text().size() > LongText); });
-    // Qt's edit keeps every edit for undo, a long text's at many times its
-    // size (about 32 MB for a paste over a text of a megabyte, in Qt 6.4),
-    // and gives none of it back: twelve such pastes grew the program by
-    // 400 MB. Once an edit leaves the text long, its history is dropped, as
-    // setting the text drops it; the caret and the selection stay. Queued,
-    // so that the edit has finished when its text is set.
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        if (text().size() > LongText && !FForgetPending) {
-            FForgetPending = true;
-            QMetaObject::invokeMethod(this, &TLabeledEdit::ForgetEdits, Qt::QueuedConnection);
-        }
-    });
-}
-
-void TLabeledEdit::ForgetEdits() {
-    FForgetPending = false;
-    if (!isUndoAvailable() && !isRedoAvailable())
-        return;
-    const int Start = selectionStart();
-    const int Length = selectionLength();
-    const int Caret = cursorPosition();
-    setText(text());
-    if (Length > 0 && Start == Caret)
-        setSelection(Start + Length, -Length); // selected leftwards, the caret at its start
-    else if (Length > 0)
-        setSelection(Start, Length);
-    else
-        setCursorPosition(Caret);
+    new TLongTextField(*this, LongText);
 }
 
 TLabeledEdit::~TLabeledEdit() {
-    SetSteadyCaret(false);
     delete FLabel;
-}
-
-// Qt's edit lays out and draws the whole of its text whenever it paints,
-// also when only the caret blinks: for a megabyte of text that keeps the
-// program half busy while nothing happens. With a long text the caret stays
-// steady instead. The flash time is the application's, so it is restored
-// when no edit has a long text any more.
-void TLabeledEdit::SetSteadyCaret(bool Steady) {
-    if (Steady == FSteadyCaret)
-        return;
-    FSteadyCaret = Steady;
-    QStyleHints* Hints = QGuiApplication::styleHints();
-    if (Steady && LongEdits++ == 0) {
-        SavedFlashTime = Hints->cursorFlashTime();
-        Hints->setCursorFlashTime(0);
-    } else if (!Steady && --LongEdits == 0) {
-        Hints->setCursorFlashTime(SavedFlashTime);
-    }
 }
 
 QString TLabeledEdit::Caption() const {

@@ -5,7 +5,6 @@
 
 #include "Controls.h"
 #include "Graphics.h"
-#include "WaylandFramePacing.h"
 
 #include <QImage>
 #include <QLabel>
@@ -16,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+class TWaylandFramePacing;
 
 // Shows its bitmap unscaled at its top-left corner, one bitmap pixel to one
 // screen pixel, also on dense screens: the bitmap and the press positions are
@@ -55,7 +56,7 @@ private:
     void Changed(const QRect& DeviceRect);
 
     TAlign FAlign = alNone;
-    TWaylandFramePacing* FRepaints; // a child of the control
+    TWaylandFramePacing* FRepaints; // a child of the control: see qt/WaylandFramePacing.h
     std::unique_ptr<QImage> FBitmap;
     std::unique_ptr<TCanvas> FCanvas;
 };
@@ -66,14 +67,14 @@ private:
 // would not stand out from white (a light text, as in a dark colour scheme):
 // then it has the window's background. Any text may be typed, of any length.
 // Its text is selected whenever the focus enters it other than by a click.
-// An edit that leaves the text longer than LongText is not kept for undo.
+// With a text longer than LongText the caret is steady, and an edit that
+// leaves the text that long is not kept for undo (see qt/LongTextField.h).
 class TLabeledEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString caption READ Caption WRITE setCaption)
 
 public:
     static constexpr int LabelSpacing = 3;
-    // From this many characters on, the caret does not blink.
     static constexpr qsizetype LongText = 10000;
 
     explicit TLabeledEdit(QWidget* Parent = nullptr);
@@ -93,9 +94,6 @@ private:
     // Sizes the label to its text and places it above the edit.
     void FitLabel();
     void PlaceLabel();
-    void SetSteadyCaret(bool Steady);
-    // Drops the history of edits kept for undo.
-    void ForgetEdits();
     // Puts the window's background behind the caption where its text would
     // not stand out from a white paper.
     void FitCaptionBackground();
@@ -103,6 +101,4 @@ private:
     QPointer<QLabel> FLabel;
     // Lost the focus only because its window did.
     bool FStaysFocused = false;
-    bool FSteadyCaret = false;
-    bool FForgetPending = false;
 };

@@ -14,6 +14,7 @@
 
 class QApplication;
 class QCloseEvent;
+class TBlockedCloseRequests;
 class QShowEvent;
 
 // A top-level window. The first form the application creates is its main
@@ -75,7 +76,8 @@ public:
     // Releases the forms and takes the toolkit down. Qt must go before main
     // returns: its own globals are gone by the time ours are destroyed. On
     // Wayland a teardown that has not ended within 3 seconds ends the
-    // process, with status 0 and a line on the error stream that says so.
+    // process, with status 0 and a line on the error stream that says so
+    // (see qt/TeardownDeadline.h).
     void Finalize();
 
     // Handles every pending event (input, repaint, close) and returns when
@@ -140,6 +142,7 @@ private:
     void HandleUnknownException();
 
     std::unique_ptr<QApplication> FQtApp;
+    std::unique_ptr<TBlockedCloseRequests> FBlockedCloses;
     std::unique_ptr<QTranslator> FQtTranslations;
     std::vector<TForm*> FForms;
     TForm* FMainForm = nullptr;

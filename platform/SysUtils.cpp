@@ -66,17 +66,8 @@ std::string ErrorBoxText(std::string_view Message) {
 std::int32_t StrToInt(std::string_view Text) {
     if (const std::optional<std::int32_t> Value = ParseInt(Text))
         return *Value;
-    // A text with anything but printable ASCII in it is set off as a
-    // directional isolate, so that neither a right-to-left text nor an
-    // embedding or override control in it can reorder the sentence around it.
-    const bool Plain =
-        std::all_of(Text.begin(), Text.end(), [](char C) { return C >= ' ' && C <= '~'; });
     std::string Message = "'";
-    if (!Plain)
-        Message += FirstStrongIsolate;
     Message.append(Text);
-    if (!Plain)
-        Message += PopDirectionalIsolate;
     Message += "' is not a valid integer value";
     throw EConvertError(std::move(Message));
 }

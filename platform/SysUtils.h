@@ -34,20 +34,14 @@ public:
 // itself does.
 std::string ErrorBoxText(std::string_view Message);
 
-// The marks of a directional isolate, U+2068 and U+2069 in UTF-8: the text
-// between them takes its direction from its own first strong character and
-// leaves the direction of the text around it alone.
-inline constexpr std::string_view FirstStrongIsolate = "\xE2\x81\xA8";
-inline constexpr std::string_view PopDirectionalIsolate = "\xE2\x81\xA9";
-
 // Converts a text to a signed 32-bit integer: leading blanks (spaces only),
 // one optional sign right before the digits, then either decimal digits within
 // the 32-bit range, or hexadecimal digits after "$", "x", "X", "0x" or "0X",
 // at most 8 significant ones, taken as 32 bits ("$FFFFFFFF" is -1). Nothing
 // may follow the digits. Otherwise raises EConvertError with the message
-// "'TEXT' is not a valid integer value", the text inserted as it stands; a
-// text with any character other than printable ASCII is inserted as a
-// directional isolate, between FirstStrongIsolate and PopDirectionalIsolate.
+// "'TEXT' is not a valid integer value", the text inserted as it stands,
+// every byte of it (how the error box shows control characters and
+// right-to-left text is the box's own affair).
 std::int32_t StrToInt(std::string_view Text);
 
 // The program's answer to its command line, read before Qt starts. Asked for
@@ -72,6 +66,11 @@ bool ShowCommandLineAnswer(std::string_view Text);
 // The part of the help that tells of Qt's options and the environment that
 // mean something on this system.
 std::string_view QtCommandLineHelp();
+
+// Opens the standard streams that are closed (on the null device), so that
+// no file or connection the program opens later takes one of their numbers
+// and gets written to as one. Does nothing where there are no such numbers.
+void OpenStandardStreams();
 
 // Waits that many milliseconds without processing anything. Zero or less
 // gives up the rest of the time slice and returns at once.

@@ -1,12 +1,29 @@
 // What the POSIX systems (Linux, macOS and the rest) do their own way: the
-// help for Qt's options, the answer to the command line, and the pause, for
-// which their sleep is fine-grained.
+// standard streams, the help for Qt's options, the answer to the command
+// line, and the pause, for which their sleep is fine-grained.
 
 #include "SysUtils.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+void OpenStandardStreams() {
+    // open() takes the lowest free number, so the closed ones fill up in order.
+    for (int Fd = 0; Fd <= 2; ++Fd) {
+        if (fcntl(Fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int Opened = open("/dev/null", Fd == 0 ? O_RDONLY : O_WRONLY);
+        if (Opened != Fd && Opened >= 0) {
+            dup2(Opened, Fd);
+            close(Opened);
+        }
+    }
+}
 
 std::string_view QtCommandLineHelp() {
 #if defined(__APPLE__)

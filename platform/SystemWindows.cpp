@@ -1,5 +1,6 @@
-// What Windows does its own way: the help for Qt's options, the answer to
-// the command line of a program without a console, and the pause.
+// What Windows does its own way: the standard streams, the help for Qt's
+// options, the answer to the command line of a program without a console,
+// and the pause.
 //
 // The pause. The system's plain sleep waits in whole timer ticks,
 // 15.6 ms unless the program raises the resolution (since Windows 10 2004 a
@@ -92,6 +93,10 @@ std::string WithCrLf(std::string_view Text) {
 }
 
 } // namespace
+
+// A program of the GUI subsystem starts without standard streams as a
+// rule; its handles are not numbers that a file could take.
+void OpenStandardStreams() {}
 
 std::string_view QtCommandLineHelp() {
     return "Every other option is Qt's, such as -platform windows:darkmode=2 or\n"

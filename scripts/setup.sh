@@ -12,7 +12,7 @@ set -euo pipefail
 run_packages=(
     # build
     cmake ninja-build g++ make
-    qt6-base-dev libgl-dev
+    qt6-base-dev qt6-base-private-dev libgl-dev
     # Qt's platform for a Wayland desktop
     qt6-wayland
 )
@@ -46,7 +46,7 @@ windows_packages=(
 arm64_packages=(
     # the cross compiler, and what the program and its tests link, for arm64
     crossbuild-essential-arm64 pkgconf:arm64
-    qt6-base-dev:arm64 libgl-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+    qt6-base-dev:arm64 qt6-base-private-dev:arm64 libgl-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
     libx11-dev:arm64 libxtst-dev:arm64
     # Qt's Wayland platform for the arm64 program, and the emulator
     qt6-wayland:arm64 qemu-user

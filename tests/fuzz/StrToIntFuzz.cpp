@@ -103,15 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     } catch (const EConvertError& Error) {
         if (Expected)
             Fail("refused a text the rules accept", Text);
-        // Anything but printable ASCII is inserted between the marks of an
-        // isolate.
-        bool Plain = true;
-        for (const char C : Text)
-            Plain = Plain && C >= 0x20 && C < 0x7F;
-        const std::string Inserted = Plain ? std::string(Text)
-                                           : std::string(FirstStrongIsolate) + std::string(Text) +
-                                                 std::string(PopDirectionalIsolate);
-        if (Error.Message() != "'" + Inserted + "' is not a valid integer value")
+        if (Error.Message() != "'" + std::string(Text) + "' is not a valid integer value")
             Fail("raised a message without the text as it stands", Text);
     }
     return 0;

@@ -202,8 +202,10 @@ TEST(TApplication, ErrorBoxShowsMarkupAsItStands) {
 }
 
 // Every character of a message reaches the box, in order: control
-// characters, a NUL among them, by their pictures; a right-to-left text as
-// an isolate that leaves the sentence around it left to right.
+// characters, a NUL among them, in caret notation, directional controls by
+// their code points, each in characters every font has; the sentence laid
+// out left to right also where the text quoted first is right to left, and
+// nothing added to the text.
 TEST(TApplication, ErrorBoxShowsEveryCharacter) {
     struct Case {
         const char* Name;
@@ -215,16 +217,18 @@ TEST(TApplication, ErrorBoxShowsEveryCharacter) {
          std::string("5\0"
                      "5",
                      3),
-         u"\u20685\u24005\u2069"},
-        {"Tab", "\t5", u"\u2068\u24095\u2069"},
-        {"Escape", "\x1b[31m5", u"\u2068\u241b[31m5\u2069"},
-        {"Delete", "5\x7f", u"\u20685\u2421\u2069"},
-        {"RightToLeft", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d 5",
-         u"\u2068\u05e9\u05dc\u05d5\u05dd 5\u2069"},
+         u"5^@5"},
+        {"Tab", "\t5", u"^I5"},
+        {"Escape", "\x1b[31m5", u"^[[31m5"},
+        {"Delete", "5\x7f", u"5^?"},
+        {"LineBreaks", "5\r\n5\xe2\x80\xa8", u"5^M^J5<U+2028>"},
+        {"C1", "\xc2\x85", u"<U+0085>"},
+        {"RightToLeft", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d 5", u"\u05e9\u05dc\u05d5\u05dd 5"},
         {"Override",
          "\xe2\x80\xae"
-         "5x",
-         u"\u2068\u202e5x\u2069"},
+         "5x\xe2\x81\xa6",
+         u"<U+202E>5x<U+2066>"},
+        {"Emoji", "\xf0\x9f\x8c\xb3", u"\U0001F333"},
     };
     ModalBoxCloser Closer;
     for (const Case& C : Cases)
@@ -232,10 +236,9 @@ TEST(TApplication, ErrorBoxShowsEveryCharacter) {
     ASSERT_EQ(Closer.Seen.size(), Cases.size());
     for (std::size_t I = 0; I < Cases.size(); ++I) {
         SCOPED_TRACE(Cases[I].Name);
-        const QString& Shown = Closer.Seen[I].Text;
-        EXPECT_EQ(Shown,
+        EXPECT_EQ(Closer.Seen[I].Text,
                   "'" + QString::fromUtf16(Cases[I].Shown) + "' is not a valid integer value.");
-        EXPECT_FALSE(Shown.isRightToLeft());
+        EXPECT_EQ(Closer.Seen[I].Direction, Qt::LeftToRight);
     }
 }
 

@@ -42,15 +42,6 @@ struct ConvertCase {
 
 class StrToIntTest : public testing::TestWithParam<ConvertCase> {};
 
-// A text as the message holds it: as it stands when it is all printable
-// ASCII, otherwise as a directional isolate.
-std::string Inserted(const std::string& Text) {
-    for (const char C : Text)
-        if (C < ' ' || C > '~')
-            return "\u2068" + Text + "\u2069";
-    return Text;
-}
-
 TEST_P(StrToIntTest, ConvertsOrRaises) {
     const ConvertCase& Case = GetParam();
     if (Case.Value) {
@@ -61,7 +52,7 @@ TEST_P(StrToIntTest, ConvertsOrRaises) {
         StrToInt(Case.Text);
         ADD_FAILURE() << "converted";
     } catch (const EConvertError& Error) {
-        EXPECT_EQ(Error.Message(), "'" + Inserted(Case.Text) + "' is not a valid integer value");
+        EXPECT_EQ(Error.Message(), "'" + Case.Text + "' is not a valid integer value");
     }
 }
 
@@ -119,30 +110,25 @@ TEST(StrToInt, MessageHoldsLongTextAsTyped) {
         EConvertError);
 }
 
-// Only printable ASCII cannot change the direction of the sentence around
-// it; anything else is set off as an isolate, a NUL kept as it is.
-TEST(StrToInt, MessageIsolatesAllButPrintableAscii) {
-    struct Case {
-        std::string Text;
-        std::string Message;
-    };
-    for (const Case& C : {
-             Case{"x ~!", "'x ~!' is not a valid integer value"},
-             Case{"\u05e9\u05dc\u05d5\u05dd",
-                  "'\u2068\u05e9\u05dc\u05d5\u05dd\u2069' is not a valid integer value"},
-             Case{std::string("5\0"
-                              "5",
-                              3),
-                  std::string("'\u20685\0"
-                              "5\u2069' is not a valid integer value",
-                              40)},
-             Case{"\x7f", "'\u2068\x7f\u2069' is not a valid integer value"},
+// The message holds the text exactly as it stands, whatever it holds: a
+// right-to-left text, a NUL, a DEL, an override, invalid UTF-8.
+TEST(StrToInt, MessageHoldsEveryTextExactly) {
+    for (const std::string& Text : {
+             std::string("x ~!"),
+             std::string("\u05e9\u05dc\u05d5\u05dd"),
+             std::string("5\0"
+                         "5",
+                         3),
+             std::string("\x7f"),
+             std::string("\u202e"
+                         "5x"),
+             std::string("\xff\xfe"),
          }) {
         try {
-            StrToInt(C.Text);
+            StrToInt(Text);
             ADD_FAILURE() << "converted";
         } catch (const EConvertError& Error) {
-            EXPECT_EQ(Error.Message(), C.Message);
+            EXPECT_EQ(Error.Message(), "'" + Text + "' is not a valid integer value");
         }
     }
 }

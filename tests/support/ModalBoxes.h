@@ -5,10 +5,13 @@
 // event loop runs.
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QString>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <vector>
@@ -23,7 +26,15 @@ struct SeenBox {
     Qt::TextFormat Format = Qt::AutoText;
     QRect Frame;  // where the box was on the screen
     QRect Screen; // the screen's work area
+    // The direction the box lays out its text's paragraph in.
+    Qt::LayoutDirection Direction = Qt::LayoutDirectionAuto;
 };
+
+inline Qt::LayoutDirection TextDirection(const QMessageBox& Box) {
+    const auto* Label = Box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const auto* Document = Label ? Label->findChild<QTextDocument*>() : nullptr;
+    return Document ? Document->firstBlock().textDirection() : Qt::LayoutDirectionAuto;
+}
 
 class ModalBoxCloser {
 public:
@@ -34,7 +45,8 @@ public:
                 return;
             Seen.push_back({Box->windowTitle(), Box->text(), Box->icon(), Box->standardButtons(),
                             Box->parentWidget(), Box->detailedText(), Box->textFormat(),
-                            Box->frameGeometry(), Box->screen()->availableGeometry()});
+                            Box->frameGeometry(), Box->screen()->availableGeometry(),
+                            TextDirection(*Box)});
             if (QAbstractButton* Ok = Box->button(QMessageBox::Ok))
                 Ok->click();
             else
