@@ -61,10 +61,7 @@ void BM_PaintElements(benchmark::State& State) {
     TCanvas Canvas(Bitmap, {});
     Measure(State, "paint", CountElements({0, 0}, {799, 599}), [&] {
         GrowTree({0, 0}, {799, 599}, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
-            Canvas.Brush = {bsSolid, clYellow};
-            Canvas.Polygon({A, B, C, D});
-            Canvas.Brush = {bsSolid, clBlack};
-            Canvas.Polygon({D, C, E});
+            PaintElement(Canvas, A, B, C, D, E);
         });
     });
 }
@@ -79,7 +76,7 @@ public:
     WholePaperRepaints()
         : FConnection(QObject::connect(QAbstractEventDispatcher::instance(),
                                        &QAbstractEventDispatcher::awake,
-                                       [] { frmMain->ui.imgPaper->update(); })) {}
+                                       [] { frmMain->imgPaper->update(); })) {}
     ~WholePaperRepaints() { QObject::disconnect(FConnection); }
     WholePaperRepaints(const WholePaperRepaints&) = delete;
     WholePaperRepaints& operator=(const WholePaperRepaints&) = delete;
@@ -92,7 +89,7 @@ private:
 // pause. (The first press only stores the start.)
 void MeasureInWindow(benchmark::State& State, const std::string& Name, TPoint A, TPoint B,
                      const std::string& Pause) {
-    frmMain->ui.lbledtSpeed->setText(QString::fromStdString(Pause));
+    frmMain->lbledtSpeed->setText(QString::fromStdString(Pause));
     Measure(State, Name, CountElements(A, B), [&] {
         ClickCount = 0;
         PressPaper(A);

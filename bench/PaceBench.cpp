@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     long Elements = 0;
     GrowTree(A, B, [&](TPoint, TPoint, TPoint, TPoint, TPoint) { ++Elements; });
     for (const int Pause : {1, 10}) {
-        frmMain->ui.lbledtSpeed->setText(QString::number(Pause));
+        frmMain->lbledtSpeed->setText(QString::number(Pause));
         ClickCount = 0;
         PressPaper(A);
         const auto Start = std::chrono::steady_clock::now();

@@ -11,6 +11,7 @@
 // covered. Prints the ratios at the end.
 //   bench_paper   (on an X server: DISPLAY, a screen of at least 3840 x 2160)
 
+#include "Element.h"
 #include "Growth.h"
 #include "Main.h"
 
@@ -67,8 +68,8 @@ template <class TCondition> bool WaitFor(TCondition Condition) {
 // A press and release of the left button at a point of the paper, through
 // the X server, as a user's.
 void Click(TPoint At) {
-    const QPoint Global = frmMain->ui.imgPaper->mapToGlobal(
-        QPoint(At.X, At.Y) / frmMain->ui.imgPaper->devicePixelRatioF());
+    const QPoint Global =
+        frmMain->imgPaper->mapToGlobal(QPoint(At.X, At.Y) / frmMain->imgPaper->devicePixelRatioF());
     XTestFakeMotionEvent(Dpy, -1, Global.x(), Global.y(), CurrentTime);
     XTestFakeButtonEvent(Dpy, 1, True, CurrentTime);
     XTestFakeButtonEvent(Dpy, 1, False, CurrentTime);
@@ -78,7 +79,7 @@ void Click(TPoint At) {
 // The tree on A-B grown in the program's window from two real clicks, at the
 // given pause: from the second click to the end of the drawing.
 void BM_Program(benchmark::State& State, std::string Name, TPoint A, TPoint B, std::string Pause) {
-    frmMain->ui.lbledtSpeed->setText(QString::fromStdString(Pause));
+    frmMain->lbledtSpeed->setText(QString::fromStdString(Pause));
     const std::int64_t Elements = CountElements(A, B);
     double Fastest = 1e300;
     for (auto _ : State) {
@@ -151,18 +152,22 @@ void BM_Floor(benchmark::State& State, std::string Name, TPoint A, TPoint B, boo
             QPainter Painter(&Floor.Bitmap);
             Painter.setPen(Qt::black);
             GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
-                const QPoint Square[] = {{A.X, A.Y}, {B.X, B.Y}, {C.X, C.Y}, {D.X, D.Y}};
-                const QPoint Triangle[] = {{D.X, D.Y}, {C.X, C.Y}, {E.X, E.Y}};
                 const QRect Box = QRect(QPoint(std::min({A.X, B.X, C.X, D.X, E.X}),
                                                std::min({A.Y, B.Y, C.Y, D.Y, E.Y})),
                                         QPoint(std::max({A.X, B.X, C.X, D.X, E.X}),
                                                std::max({A.Y, B.Y, C.Y, D.Y, E.Y})))
                                       .adjusted(-1, -1, 1, 1);
                 if (Box.intersects(Paper)) {
-                    Painter.setBrush(Yellow);
-                    Painter.drawPolygon(Square, 4);
-                    Painter.setBrush(Black);
-                    Painter.drawPolygon(Triangle, 3);
+                    PaintElement(
+                        [&](std::initializer_list<TPoint> Points, TColor Colour) {
+                            QPoint Corners[4];
+                            int Count = 0;
+                            for (const TPoint& P : Points)
+                                Corners[Count++] = {P.X, P.Y};
+                            Painter.setBrush(Colour == clYellow ? Yellow : Black);
+                            Painter.drawPolygon(Corners, Count);
+                        },
+                        A, B, C, D, E);
                     Floor.update(Box & Paper);
                 }
                 std::this_thread::yield();
@@ -224,10 +229,7 @@ void BM_LargeExpose(benchmark::State& State) {
     }
     TCanvas* Canvas = Paper->Canvas();
     GrowTree({1800, 2000}, {2100, 2000}, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
-        Canvas->Brush = {bsSolid, clYellow};
-        Canvas->Polygon({A, B, C, D});
-        Canvas->Brush = {bsSolid, clBlack};
-        Canvas->Polygon({D, C, E});
+        PaintElement(*Canvas, A, B, C, D, E);
     });
     QCoreApplication::processEvents();
     // Qt answers an expose by sending its backing store, painted or not.

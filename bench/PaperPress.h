@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 
 inline void PressPaper(TPoint At) {
-    QWidget* Paper = frmMain->ui.imgPaper;
+    QWidget* Paper = frmMain->imgPaper;
     const QPointF Point(At.X, At.Y);
     const QPointF Global = Paper->mapToGlobal(Point);
     QMouseEvent Down(QEvent::MouseButtonPress, Point, Global, Qt::LeftButton, Qt::LeftButton, {});

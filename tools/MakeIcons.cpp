@@ -5,6 +5,7 @@
 // multi-size .ico for Windows and one .icns for macOS.
 //   make_icons OUTPUT_DIR
 
+#include "Element.h"
 #include "Growth.h"
 
 #include <QBuffer>
@@ -85,9 +86,12 @@ TPlacement Fit(const QRect& Tree, int Pixels) {
     return Place;
 }
 
-const QColor Yellow(255, 255, 0);
-const QColor Black(0, 0, 0);
 const QColor Outline(40, 40, 40);
+
+// A colour of the program's (0x00BBGGRR) as Qt's.
+QColor ColourOf(TColor Colour) {
+    return QColor(Colour & 0xFF, (Colour >> 8) & 0xFF, (Colour >> 16) & 0xFF);
+}
 
 // The elements on a transparent icon, each square yellow under its black
 // triangle, at the places Map gives their corners (QPoint or QPointF).
@@ -101,12 +105,16 @@ QImage Painted(int Pixels, const std::vector<TElement>& Elements, const TMap& Ma
     Painter.setPen(Pen);
     using TPolygon =
         std::conditional_t<std::is_same_v<decltype(Map(TPoint{})), QPoint>, QPolygon, QPolygonF>;
-    for (const TElement& El : Elements) {
-        Painter.setBrush(Yellow);
-        Painter.drawPolygon(TPolygon({Map(El.A), Map(El.B), Map(El.C), Map(El.D)}));
-        Painter.setBrush(Black);
-        Painter.drawPolygon(TPolygon({Map(El.D), Map(El.C), Map(El.E)}));
-    }
+    for (const TElement& El : Elements)
+        PaintElement(
+            [&](std::initializer_list<TPoint> Points, TColor Colour) {
+                TPolygon Polygon;
+                for (const TPoint& P : Points)
+                    Polygon << Map(P);
+                Painter.setBrush(ColourOf(Colour));
+                Painter.drawPolygon(Polygon);
+            },
+            El.A, El.B, El.C, El.D, El.E);
     return Icon;
 }
 
@@ -131,7 +139,7 @@ QImage DrawCrisp(const TIconSize& Size) {
     };
 
     return Painted(Size.Pixels, Elements, Map,
-                   QPen(Black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin), false);
+                   QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin), false);
 }
 
 QImage DrawIcon(const TIconSize& Size) {
@@ -162,10 +170,13 @@ QByteArray Svg(const TIconSize& Size) {
         }
         return Text.trimmed().toUtf8();
     };
-    for (const TElement& El : Elements) {
-        Out += "<polygon fill=\"#ffff00\" points=\"" + Points({El.A, El.B, El.C, El.D}) + "\"/>\n";
-        Out += "<polygon fill=\"#000000\" points=\"" + Points({El.D, El.C, El.E}) + "\"/>\n";
-    }
+    for (const TElement& El : Elements)
+        PaintElement(
+            [&](std::initializer_list<TPoint> Corners, TColor Colour) {
+                Out += "<polygon fill=\"" + ColourOf(Colour).name().toUtf8() + "\" points=\"" +
+                       Points(Corners) + "\"/>\n";
+            },
+            El.A, El.B, El.C, El.D, El.E);
     Out += "</g>\n</svg>\n";
     return Out;
 }

@@ -1,7 +1,10 @@
 #include "Main.h"
 
+#include "Element.h"
 #include "Growth.h"
 #include "SysUtils.h"
+
+#include "ui_Main.h"
 
 TfrmMain* frmMain = nullptr;
 
@@ -11,12 +14,14 @@ TPoint BaseEnd;
 int ActiveDrawings = 0;
 
 TfrmMain::TfrmMain(QWidget* Parent) : TForm(Parent) {
-    ui.setupUi(this);
+    Ui::TfrmMain Form;
+    Form.setupUi(this);
+    imgPaper = Form.imgPaper;
+    lbledtSpeed = Form.lbledtSpeed;
     // Called through the platform, never from inside a Qt signal, so that an
     // error from the handler reaches the standard error box.
-    ui.imgPaper->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift,
-                                      int X,
-                                      int Y) { imgPaperMouseDown(Sender, Button, Shift, X, Y); };
+    imgPaper->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                   int Y) { imgPaperMouseDown(Sender, Button, Shift, X, Y); };
 }
 
 namespace {
@@ -55,21 +60,25 @@ void TfrmMain::imgPaperMouseDown(TObject*, TMouseButton, TShiftState, int X, int
 }
 
 void ClearPaper() {
-    TCanvas* Canvas = frmMain->ui.imgPaper->Canvas();
+    TCanvas* Canvas = frmMain->imgPaper->Canvas();
     Canvas->Brush.Style = bsSolid;
     Canvas->Brush.Color = clWhite;
     Canvas->FillRect(Canvas->ClipRect());
 }
 
+void PaintElement(TCanvas& Canvas, TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
+    PaintElement(
+        [&](std::initializer_list<TPoint> Points, TColor Colour) {
+            Canvas.Brush.Style = bsSolid;
+            Canvas.Brush.Color = Colour;
+            Canvas.Polygon(Points);
+        },
+        A, B, C, D, E);
+}
+
 void DrawElement(TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
-    TCanvas* Canvas = frmMain->ui.imgPaper->Canvas();
-    Canvas->Brush.Style = bsSolid;
-    Canvas->Brush.Color = clYellow;
-    Canvas->Polygon({A, B, C, D});
-    Canvas->Brush.Style = bsSolid;
-    Canvas->Brush.Color = clBlack;
-    Canvas->Polygon({D, C, E});
+    PaintElement(*frmMain->imgPaper->Canvas(), A, B, C, D, E);
     // Read afresh for every element, so that a new pause takes effect at once.
-    Sleep(StrToInt(frmMain->ui.lbledtSpeed->Text()));
+    Sleep(StrToInt(frmMain->lbledtSpeed->Text()));
     Application->ProcessMessages();
 }

@@ -3,10 +3,10 @@
 // The module Main: the program's window and what a press on its paper does.
 
 #include "Controls.h"
+#include "ExtCtrls.h"
 #include "Forms.h"
+#include "Graphics.h"
 #include "Types.h"
-
-#include "ui_Main.h"
 
 // The main window: the paper imgPaper and the pause field lbledtSpeed, laid
 // out by its form description, and the paper's press handler.
@@ -16,7 +16,9 @@ class TfrmMain : public TForm {
 public:
     explicit TfrmMain(QWidget* Parent = nullptr);
 
-    Ui::TfrmMain ui;
+    // Made from the form description, and owned by the form.
+    TImage* imgPaper = nullptr;
+    TLabeledEdit* lbledtSpeed = nullptr;
 
     // Every second press completes a base and grows the tree over it.
     void imgPaperMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -38,6 +40,9 @@ extern int ActiveDrawings;
 // Makes the whole paper white.
 void ClearPaper();
 
-// Paints one element, waits the pause typed into the pause field, and lets
+// Paints one element on a canvas, with a solid brush and the canvas's pen.
+void PaintElement(TCanvas& Canvas, TPoint A, TPoint B, TPoint C, TPoint D, TPoint E);
+
+// Paints one element on the paper, waits the pause typed into the pause field, and lets
 // the window handle what is pending.
 void DrawElement(TPoint A, TPoint B, TPoint C, TPoint D, TPoint E);

@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
     Application->MainFormOnTaskbar = true;
     Application->CreateForm(frmMain);
     TNestingWatch Watch;
-    frmMain->ui.imgPaper->installEventFilter(&Watch);
+    frmMain->imgPaper->installEventFilter(&Watch);
     Application->Run();
     std::printf("deepest nesting: %d of at most %d; active at the end: %d\n", Watch.Deepest,
                 MaxActiveDrawings, ActiveDrawings);

@@ -53,10 +53,7 @@ void PaintTree(TCanvas& Canvas, TPoint A, TPoint B, int First = 0, int Count = 1
     GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
         if (Index++ < First || Index > First + Count)
             return;
-        Canvas.Brush = {bsSolid, clYellow};
-        Canvas.Polygon({A, B, C, D});
-        Canvas.Brush = {bsSolid, clBlack};
-        Canvas.Polygon({D, C, E});
+        PaintElement(Canvas, A, B, C, D, E);
     });
 }
 
@@ -90,9 +87,9 @@ protected:
     // The click state from before the test, put back after it.
     std::tuple<int, TPoint, TPoint> Saved;
 
-    static TImage* Paper() { return frmMain->ui.imgPaper; }
+    static TImage* Paper() { return frmMain->imgPaper; }
     static const QImage& Bitmap() { return *Paper()->Bitmap(); }
-    static void SetPause(const QString& Text) { frmMain->ui.lbledtSpeed->setText(Text); }
+    static void SetPause(const QString& Text) { frmMain->lbledtSpeed->setText(Text); }
     static void Press(int X, int Y, Qt::MouseButton Button = Qt::LeftButton) {
         QTest::mousePress(Paper(), Button, {}, QPoint(X, Y));
         QTest::mouseRelease(Paper(), Button, {}, QPoint(X, Y));

@@ -55,8 +55,8 @@ TEST_F(MainWindowTest, WindowShowsProgramIcon) {
 }
 
 TEST_F(MainWindowTest, ControlsAndTheirSettings) {
-    TImage* Paper = frmMain->ui.imgPaper;
-    TLabeledEdit* Edit = frmMain->ui.lbledtSpeed;
+    TImage* Paper = frmMain->imgPaper;
+    TLabeledEdit* Edit = frmMain->lbledtSpeed;
     EXPECT_EQ(Paper->geometry(), QRect(0, 0, 800, 600));
     EXPECT_EQ(Paper->Bitmap(), nullptr);
     EXPECT_EQ(Edit->geometry(), QRect(16, 24, 137, 21));
@@ -81,16 +81,16 @@ TEST_F(MainWindowTest, TypingIntoNewWindowReplacesPauseText) {
     frmMain->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain));
     Type("25");
-    EXPECT_EQ(frmMain->ui.lbledtSpeed->text(), "25");
+    EXPECT_EQ(frmMain->lbledtSpeed->text(), "25");
 
     ModalBoxCloser Closer;
-    frmMain->ui.lbledtSpeed->setCursorPosition(1);
+    frmMain->lbledtSpeed->setCursorPosition(1);
     Application->CallHandler([] { StrToInt("bad"); });
     ASSERT_EQ(Closer.Seen.size(), 1u);
     frmMain->activateWindow(); // as the window manager does when the box goes
     ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain));
     Type("0");
-    EXPECT_EQ(frmMain->ui.lbledtSpeed->text(), "205");
+    EXPECT_EQ(frmMain->lbledtSpeed->text(), "205");
 }
 
 // What a screen reader is told: the pause field is named by its caption,
@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, ControlsAreNamedForAssistiveTechnology) {
     EXPECT_EQ(Window->role(), QAccessible::Window);
     EXPECT_EQ(Window->text(QAccessible::Name), "Orvane Tree");
 
-    TLabeledEdit* Edit = frmMain->ui.lbledtSpeed;
+    TLabeledEdit* Edit = frmMain->lbledtSpeed;
     QAccessibleInterface* Field = QAccessible::queryAccessibleInterface(Edit);
     ASSERT_NE(Field, nullptr);
     EXPECT_EQ(Field->role(), QAccessible::EditableText);
@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, ControlsAreNamedForAssistiveTechnology) {
         Labelled = Labelled || Other == Caption;
     EXPECT_TRUE(Labelled) << "the caption does not label the field";
 
-    QAccessibleInterface* Paper = QAccessible::queryAccessibleInterface(frmMain->ui.imgPaper);
+    QAccessibleInterface* Paper = QAccessible::queryAccessibleInterface(frmMain->imgPaper);
     ASSERT_NE(Paper, nullptr);
     EXPECT_EQ(Paper->text(QAccessible::Name), "Paper");
     EXPECT_TRUE(Paper->text(QAccessible::Description).startsWith("Press twice to draw"));
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, ControlsAreNamedForAssistiveTechnology) {
 // are installed (qt6-translations-l10n); where none are, they stay English.
 TEST_F(MainWindowTest, QtTextsInTheUsersLanguage) {
     const auto FirstEntry = [] {
-        const std::unique_ptr<QMenu> Menu(frmMain->ui.lbledtSpeed->createStandardContextMenu());
+        const std::unique_ptr<QMenu> Menu(frmMain->lbledtSpeed->createStandardContextMenu());
         // The entry without its shortcut, after a tab.
         return Menu->actions().value(0) ? Menu->actions().value(0)->text().section(u'\t', 0, 0)
                                         : QString();
@@ -138,11 +138,11 @@ TEST_F(MainWindowTest, QtTextsInTheUsersLanguage) {
 TEST_F(MainWindowTest, PauseFieldHoldsTheFocus) {
     frmMain->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain));
-    EXPECT_EQ(QApplication::focusWidget(), frmMain->ui.lbledtSpeed);
+    EXPECT_EQ(QApplication::focusWidget(), frmMain->lbledtSpeed);
     QTest::mouseClick(frmMain->windowHandle(), Qt::LeftButton, {}, QPoint(400, 300));
     QTest::mouseClick(frmMain->windowHandle(), Qt::LeftButton, {},
-                      frmMain->ui.lbledtSpeed->EditLabel()->geometry().center());
-    EXPECT_EQ(QApplication::focusWidget(), frmMain->ui.lbledtSpeed);
+                      frmMain->lbledtSpeed->EditLabel()->geometry().center());
+    EXPECT_EQ(QApplication::focusWidget(), frmMain->lbledtSpeed);
 }
 
 } // namespace
