@@ -121,9 +121,9 @@ test-windows: windows build
 	rm -rf $(BUILD_WINDOWS)/wine $(BUILD_WINDOWS)/wine-e2e $(BUILD_WINDOWS)/wine-msi
 	ctest --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS)
 	tests/windows/zip_e2e.sh $(wildcard $(BUILD_WINDOWS)/orvane-tree-*-win64.zip) \
-	    $(BUILD)/tests/e2e/XCloseWindow $(BUILD_WINDOWS)/wine-e2e
+	    $(BUILD)/tests/e2e/XCloseWindow $(BUILD_WINDOWS)/wine-e2e $(BUILD_WINDOWS)/post_close.exe
 	tests/windows/msi_e2e.sh $(wildcard $(BUILD_WINDOWS)/orvane-tree-*-win64.msi) $(BUILD_WINDOWS) \
-	    $(BUILD)/tests/e2e/XCloseWindow $(BUILD_WINDOWS)/wine-msi
+	    $(BUILD)/tests/e2e/XCloseWindow $(BUILD_WINDOWS)/wine-msi $(BUILD_WINDOWS)/post_close.exe
 
 # Linux on arm64, cross-built here with Debian's multiarch packages: the
 # program and its tests in $(BUILD_ARM64), and the package built as make

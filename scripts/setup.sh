@@ -20,7 +20,7 @@ test_packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # a real X server for the end-to-end tests, and tools to drive and read it
-    xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev openbox xclip
+    xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev openbox
     # a Wayland compositor to test in
     weston
     # the accessibility bus, and a client of it that reads what the program says

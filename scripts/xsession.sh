@@ -1,6 +1,7 @@
 # Helpers for scripts that run the program on a private X server: the
-# server, the program on it, and ways to look at and drive its windows.
-# Sourced by the end-to-end tests, the benchmarks and the screenshot script.
+# server, the program on it, ways to look at and drive its windows, and the
+# scenario the end-to-end tests of every platform share. Sourced by the
+# end-to-end tests, the benchmarks and the screenshot script.
 
 set -euo pipefail
 
@@ -13,13 +14,46 @@ WORK=$(mktemp -d)
 XVFB_PID=
 WESTON_PID=
 APP_PID=
+SPAWNED=()  # every process a script started, in order
+AT_EXIT=()  # commands to run at the end, before those processes are ended
+# The one exit trap: the commands asked for, then the processes the script
+# started, the last first, then its folder.
 cleanup() {
-    [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null || true
-    [[ -n $WESTON_PID ]] && kill "$WESTON_PID" 2>/dev/null || true
-    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
+    local i
+    for ((i = ${#AT_EXIT[@]} - 1; i >= 0; i--)); do
+        eval "${AT_EXIT[i]}" 2>/dev/null || true
+    done
+    for ((i = ${#SPAWNED[@]} - 1; i >= 0; i--)); do
+        kill "${SPAWNED[i]}" 2>/dev/null || true
+    done
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+
+# Runs a command in the background, with the redirections given to this
+# call, and records it for the cleanup; sets SPAWNED_PID to its process id.
+spawn() {
+    "$@" &
+    SPAWNED_PID=$!
+    SPAWNED+=("$SPAWNED_PID")
+}
+
+# Asks for a command (a string, evaluated) to be run at the end.
+at_exit() {
+    AT_EXIT+=("$1")
+}
+
+# Runs a command again and again, every 50 ms, until it succeeds or SECONDS
+# (whole seconds) have passed; fails in that case.
+poll() {
+    local seconds=$1
+    shift
+    local deadline=$((${EPOCHREALTIME/[.,]/} + seconds * 1000000))
+    until "$@"; do
+        ((${EPOCHREALTIME/[.,]/} < deadline)) || return 1
+        sleep 0.05
+    done
+}
 
 fail() {
     echo "FAIL: $*"
@@ -51,14 +85,10 @@ start_x() {
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     for _ in 1 2 3 4 5; do
         : >"$WORK/display"
-        Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -noreset \
-            5>"$WORK/display" 2>"$WORK/xvfb.log" &
-        XVFB_PID=$!
-        for _ in $(seq 100); do
-            [[ -s $WORK/display ]] && break
-            sleep 0.05
-        done
-        if [[ -s $WORK/display ]]; then
+        spawn Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -noreset \
+            5>"$WORK/display" 2>"$WORK/xvfb.log"
+        XVFB_PID=$SPAWNED_PID
+        if poll 5 test -s "$WORK/display"; then
             number=$(cat "$WORK/display")
             export DISPLAY=":$number"
             # The number is the one this server chose (it wrote it itself);
@@ -90,47 +120,42 @@ start_weston() {
     printf '%s\n' '[core]' 'idle-time=0' '[shell]' 'background-color=0xff204060' \
         'panel-position=none' 'animation=none' 'startup-animation=none' 'locking=false' \
         '[input-method]' 'path=' >"$WORK/weston.ini"
-    weston --backend=x11-backend.so --use-pixman --width="$width" --height="$height" \
-        --socket=orvane-test --config="$WORK/weston.ini" >"$WORK/weston.log" 2>&1 &
-    WESTON_PID=$!
+    spawn weston --backend=x11-backend.so --use-pixman --width="$width" --height="$height" \
+        --socket=orvane-test --config="$WORK/weston.ini" >"$WORK/weston.log" 2>&1
+    WESTON_PID=$SPAWNED_PID
     WESTON_WINDOW=
-    for _ in $(seq 100); do
+    weston_up() {
         WESTON_WINDOW=$(xwininfo -root -tree 2>/dev/null | awk '/"Weston Compositor/ { print $1; exit }')
-        [[ -n $WESTON_WINDOW && -S $XDG_RUNTIME_DIR/orvane-test ]] && break
-        sleep 0.1
-    done
-    [[ -n $WESTON_WINDOW ]] || fail "weston did not start: $(cat "$WORK/weston.log")"
+        [[ -n $WESTON_WINDOW && -S $XDG_RUNTIME_DIR/orvane-test ]]
+    }
+    poll 10 weston_up || fail "weston did not start: $(cat "$WORK/weston.log")"
     export WAYLAND_DISPLAY=orvane-test
     xdotool windowfocus "$WESTON_WINDOW"
 }
 
 # Starts the program; its output goes to $WORK/app.log.
 start_app() {
-    "$@" >"$WORK/app.log" 2>&1 &
-    APP_PID=$!
+    spawn "$@" >"$WORK/app.log" 2>&1
+    APP_PID=$SPAWNED_PID
+}
+
+# Whether a visible window has this exact name; prints the first one's id.
+window_shown() {
+    local id
+    id=$(xdotool search --onlyvisible --name "^${1}\$" 2>/dev/null | head -n 1 || true)
+    [[ -n $id ]] && echo "$id"
 }
 
 # Prints the id of the visible window with this exact name, waiting for it
 # (10 seconds unless told).
 wait_window() {
-    local name=$1 seconds=${2:-10} id
-    for _ in $(seq $((seconds * 20))); do
-        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
+    poll "${2:-10}" window_shown "$1"
 }
 
 # Waits up to $2 seconds (10 unless told) for no visible window to have this
 # exact name; fails if one still has.
 wait_gone() {
-    local name=$1 seconds=${2:-10}
-    for _ in $(seq $((seconds * 20))); do
-        xdotool search --onlyvisible --name "^${name}\$" >/dev/null 2>&1 || return 0
-        sleep 0.05
-    done
-    fail "the window '$name' did not close"
+    poll "${2:-10}" eval "! window_shown '$1' >/dev/null" || fail "the window '$1' did not close"
 }
 
 # Prints "X Y WIDTH HEIGHT" of a window's client area on the screen.
@@ -143,17 +168,12 @@ window_geometry() {
 # status, or to "timeout". Not for a command substitution: only this shell
 # can wait for its child.
 wait_exit() {
-    local seconds=$1
     EXIT_STATUS=timeout
-    for _ in $(seq $((seconds * 20))); do
-        if ! kill -0 "$APP_PID" 2>/dev/null; then
-            EXIT_STATUS=0
-            wait "$APP_PID" || EXIT_STATUS=$?
-            APP_PID=
-            return 0
-        fi
-        sleep 0.05
-    done
+    if poll "$1" eval '! kill -0 "$APP_PID" 2>/dev/null'; then
+        EXIT_STATUS=0
+        wait "$APP_PID" || EXIT_STATUS=$?
+        APP_PID=
+    fi
 }
 
 # Prints the colour of a pixel of a PNG file as "R,G,B".
@@ -167,18 +187,30 @@ click_at() {
     xdotool mousemove --window "$win" "$x" "$y" click "$button"
 }
 
-# Takes screenshots of a window into $2 until two in a row are the same, for
-# at most $3 seconds: the picture has stopped changing.
+# Takes screenshots with a command (COMMAND FILE) into FILE, a quarter of a
+# second apart, until two in a row are the same, for at most SECONDS: the
+# picture has stopped changing.
+#   settled_shot SECONDS FILE COMMAND...
+settled_shot() {
+    local seconds=$1 out=$2
+    shift 2
+    SHOT_BEFORE=
+    same_as_before() {
+        sleep 0.2
+        "$@" "$out"
+        local now
+        now=$(md5sum <"$out")
+        [[ $now == "$SHOT_BEFORE" ]] && return 0
+        SHOT_BEFORE=$now
+        return 1
+    }
+    poll "$seconds" same_as_before "$@"
+}
+
+# The same for an X window: until its picture in $2 has stopped changing,
+# for at most $3 seconds.
 shot_when_settled() {
-    local win=$1 out=$2 seconds=$3 previous= current
-    for _ in $(seq $((seconds * 4))); do
-        import -window "$win" "$out"
-        current=$(md5sum <"$out")
-        [[ $current == "$previous" ]] && return 0
-        previous=$current
-        sleep 0.25
-    done
-    return 1
+    settled_shot "$3" "$2" import -window "$1"
 }
 
 # Checks a screenshot holding the paper at X0,Y0 (0,0 unless given) for the
@@ -196,4 +228,82 @@ expect_first_tree() {
 700 550 255,255,255 the paper right of the tree
 200 350 255,255,0 inside the second square
 PIXELS
+}
+
+# The scenario of every platform's end-to-end test of the program's window:
+# two presses grow the first tree, whose pixels are checked; a pause text
+# that is not a number brings up the error box on the next tree, and once it
+# is answered the program goes on; then a close request, made before the
+# next error box comes or while it is up (WHEN: before or during), ends the
+# program with status 0 once that box is answered. The caller defines how,
+# on its platform:
+#   press X Y           presses on the paper, in the paper's pixels
+#   type_pause TEXT     types TEXT into the pause field, over what is there
+#   paper_shot FILE     a screenshot of the paper, the paper's corner at
+#                       PAPER_X, PAPER_Y of the picture (0, 0 unless set)
+#   box_up              whether the error box is up
+#   answer_box          presses its OK
+#   request_close       asks the window system to close the program's window
+# and, where it checks more of the first tree, after_first_tree.
+#   tree_box_close WHEN [SECONDS]   (SECONDS for each wait; 30 unless told)
+tree_box_close() {
+    local when=$1 seconds=${2:-30}
+    press 100 500
+    press 200 500
+    settled_shot "$seconds" "$WORK/tree.png" paper_shot || fail "the tree did not stop growing"
+    expect_first_tree "$WORK/tree.png" "${PAPER_X:-0}" "${PAPER_Y:-0}"
+    if declare -F after_first_tree >/dev/null; then after_first_tree; fi
+
+    type_pause x
+    press 300 500
+    press 400 500
+    poll "$seconds" box_up || fail "no error box appeared"
+    answer_box
+    poll "$seconds" eval '! box_up' || fail "the error box did not close"
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the error box"
+
+    # After an error the base's start stays: one press grows the tree again,
+    # and brings up the box again.
+    press 400 500
+    case $when in
+    before)
+        request_close
+        poll "$seconds" box_up || fail "no error box after the press and the close request"
+        ;;
+    during)
+        poll "$seconds" box_up || fail "no error box after the press"
+        sleep 0.3
+        request_close
+        sleep 0.5
+        kill -0 "$APP_PID" 2>/dev/null || fail "the program ended while its error box was up"
+        ;;
+    esac
+    answer_box
+    wait_exit "$seconds"
+    [[ $EXIT_STATUS == 0 ]] ||
+        fail "after a close request $when the error box and its OK, the program ended with '$EXIT_STATUS'"
+}
+
+# The scenario's ways for a program's X11 window $win (a Linux program's, or
+# a Windows program's under Wine), whose error box has the title
+# "orvane_tree", closed with the program XCLOSE names (XCloseWindow).
+use_x11_window() {
+    press() { click_at "$win" "$1" "$2"; }
+    type_pause() {
+        xdotool windowfocus "$win"
+        click_at "$win" 80 34
+        xdotool key ctrl+a type -- "$1"
+    }
+    paper_shot() {
+        xdotool mousemove --window "$win" 790 590
+        import -window "$win" "$1"
+    }
+    box_up() { window_shown orvane_tree >/dev/null; }
+    answer_box() {
+        local box
+        box=$(window_shown orvane_tree) || return 0
+        xdotool windowfocus "$box" 2>/dev/null || true
+        xdotool key Return
+    }
+    request_close() { "$XCLOSE" "$win"; }
 }

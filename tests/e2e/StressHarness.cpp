@@ -3,17 +3,23 @@
 // and every repaint of it, reports the deepest on exit, and fails if the bound
 // was ever passed or a drawing was left active. It also reports what the
 // start left of QT_XCB_NO_MITSHM in its environment, which processes it
-// starts would inherit.
+// starts would inherit. Given --long-pause-text TEXT, F12 in the window puts
+// TEXT into the pause field, as a paste would, and says so on the standard
+// output.
 
 #include "Forms.h"
 #include "Main.h"
 
 #include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 class TNestingWatch : public QObject {
@@ -45,6 +51,16 @@ protected:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The harness's own option, taken out before Qt sees the command line.
+    std::string LongPauseText;
+    for (int I = 1; I + 1 < argc; ++I)
+        if (std::strcmp(argv[I], "--long-pause-text") == 0) {
+            LongPauseText = argv[I + 1];
+            for (int J = I; J + 2 <= argc; ++J)
+                argv[J] = argv[J + 2];
+            argc -= 2;
+            break;
+        }
     Application->Initialize(argc, argv);
     const char* SharedMemory = std::getenv("QT_XCB_NO_MITSHM");
     std::printf("after the start: QT_XCB_NO_MITSHM %s%s\n", SharedMemory ? "= " : "unset",
@@ -54,6 +70,13 @@ int main(int argc, char* argv[]) {
     Application->CreateForm(frmMain);
     TNestingWatch Watch;
     frmMain->imgPaper->installEventFilter(&Watch);
+    // Owned by the form, which goes with the application's end.
+    new QShortcut(QKeySequence(Qt::Key_F12), frmMain, [&] {
+        frmMain->lbledtSpeed->selectAll();
+        frmMain->lbledtSpeed->insert(QString::fromStdString(LongPauseText));
+        std::printf("long pause text set: %zu characters\n", LongPauseText.size());
+        std::fflush(stdout);
+    });
     Application->Run();
     std::printf("deepest nesting: %d of at most %d; active at the end: %d\n", Watch.Deepest,
                 MaxActiveDrawings, ActiveDrawings);

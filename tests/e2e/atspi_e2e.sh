@@ -14,9 +14,7 @@ launcher=/usr/libexec/at-spi-bus-launcher
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit $SKIP; }
 
 start_x 1280x1024
-"$launcher" --launch-immediately >"$WORK/bus.log" 2>&1 &
-BUS_PID=$!
-trap 'kill $BUS_PID 2>/dev/null || true; cleanup' EXIT
+spawn "$launcher" --launch-immediately >"$WORK/bus.log" 2>&1
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_app "$program"
 win=$(wait_window "Orvane Tree") || fail "no window"
 /usr/bin/python3 "$here/atspi_check.py" orvane_tree "Draw Speed ( miliseconds ):" || fail "over AT-SPI"

@@ -11,10 +11,10 @@ start_x 1280x1024
 
 for closed in "2" "0 1 2"; do
     case $closed in
-    2) env -u XDG_RUNTIME_DIR "$program" >"$WORK/app.log" 2>&- & ;;
-    *) env -u XDG_RUNTIME_DIR "$program" <&- >&- 2>&- & ;;
+    2) spawn env -u XDG_RUNTIME_DIR "$program" >"$WORK/app.log" 2>&- ;;
+    *) spawn env -u XDG_RUNTIME_DIR "$program" <&- >&- 2>&- ;;
     esac
-    APP_PID=$!
+    APP_PID=$SPAWNED_PID
     # Generous: the machine may be busy with other tests. Where the window
     # does not come, what the program holds open and waits in tells why.
     win=$(wait_window "Orvane Tree" 30) ||

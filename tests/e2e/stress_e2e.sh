@@ -3,7 +3,8 @@
 # presses of every button on and off the paper, double clicks, presses while
 # a button is held, valid and invalid pause texts (each error box closed),
 # resizing and minimising; then a pause text of tens of thousands of
-# characters, whose error box must stay on the screen; then a close request.
+# characters (the harness puts it into the field on F12), whose error box
+# must stay on the screen; then a close request.
 # The program must never crash, nest no deeper than its bound, and end with
 # status 0 once its drawings are done; and what it starts must not inherit
 # its choice of how X11 takes its pixels (QT_XCB_NO_MITSHM).
@@ -11,15 +12,12 @@
 source "$(dirname "$0")/../../scripts/xsession.sh"
 harness=$1 xclose=$2 seconds=${3:-${STRESS_SECONDS:-30}}
 command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit $SKIP; }
-command -v xclip >/dev/null || { echo "SKIP: xclip is not installed"; exit $SKIP; }
 
 start_x 1280x1024
-openbox --sm-disable >"$WORK/wm.log" 2>&1 &
-WM_PID=$!
-trap 'kill $WM_PID 2>/dev/null || true; cleanup' EXIT
+spawn openbox --sm-disable >"$WORK/wm.log" 2>&1
 sleep 0.5
 unset QT_XCB_NO_MITSHM
-start_app "$harness"
+start_app "$harness" --long-pause-text "$(head -c 30000 /dev/zero | tr '\0' '9')"
 win=$(wait_window "Orvane Tree") || fail "no window: $(cat "$WORK/app.log")"
 grep -qx 'after the start: QT_XCB_NO_MITSHM unset' "$WORK/app.log" ||
     fail "the start left its QT_XCB_NO_MITSHM in the environment"
@@ -40,22 +38,23 @@ close_boxes() {
 # another) and waits until it is viewable. A window minimised while its
 # modal box was up comes back with the box: the box first, closed, then the
 # window.
-show_window() {
+window_back() {
     local id
-    for _ in $(seq 100); do
-        close_boxes
-        # Every window of the program's name, in case the one known is not
-        # the one shown any more.
-        for id in $(xdotool search --name '^Orvane Tree$' 2>/dev/null); do
-            xdotool windowmap "$id" windowactivate "$id" 2>/dev/null || true
-            if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-                win=$id
-                return 0
-            fi
-        done
-        sleep 0.1
+    close_boxes
+    # Every window of the program's name, in case the one known is not the
+    # one shown any more.
+    for id in $(xdotool search --name '^Orvane Tree$' 2>/dev/null); do
+        xdotool windowmap "$id" windowactivate "$id" 2>/dev/null || true
+        if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+            win=$id
+            return 0
+        fi
     done
-    fail "the window did not come back: $(xwininfo -id "$win" 2>&1 | grep 'Map State')"
+    sleep 0.05
+    return 1
+}
+show_window() {
+    poll 15 window_back || fail "the window did not come back: $(xwininfo -id "$win" 2>&1 | grep 'Map State')"
 }
 set_pause() {
     xdotool mousemove --window "$win" 80 34 click 1 key ctrl+a type -- "$1" 2>/dev/null || true
@@ -105,60 +104,52 @@ echo "storm: $actions actions in $seconds s"
 # Until no error box has come up for a while, the pause at 0: whatever still
 # grows then finishes quickly. (Keys typed while a box is up go to the box.)
 settle() {
-    local quiet=0
-    show_window
-    for _ in $(seq 200); do
+    QUIET=0
+    quiet_for_a_while() {
         alive
         close_boxes
         set_pause 0
         sleep 0.3
         if xdotool search --name "^${title}\$" >/dev/null 2>&1; then
-            quiet=0
-        elif ((++quiet >= 3)); then
-            return 0
+            QUIET=0
+            return 1
         fi
-    done
-    fail "error boxes kept coming"
+        ((++QUIET >= 3))
+    }
+    show_window
+    poll 90 quiet_for_a_while || fail "error boxes kept coming"
 }
 settle
 
 # A pause text of 30000 characters: its box must fit on the screen.
-head -c 30000 /dev/zero | tr '\0' '9' | xclip -selection clipboard -quiet >/dev/null 2>&1 &
-CLIP_PID=$!
-# On a busy machine xclip may take a while to own the clipboard.
-for _ in $(seq 100); do
-    [[ $(xclip -selection clipboard -o 2>/dev/null | head -c 5) == 99999 ]] && break
-    sleep 0.05
-done
 xdotool windowsize "$win" 800 600
-# On a busy machine a paste can come too late or not at all (Qt gives up
-# waiting for a large selection): each attempt pastes again, then presses.
+show_window
+xdotool key F12
+poll 10 grep -q '^long pause text set: 30000 characters$' "$WORK/app.log" ||
+    fail "the harness did not set the long pause text"
 box=
-for attempt in 1 2 3 4; do
-    show_window
-    xdotool mousemove --window "$win" 80 34 click 1 key ctrl+a key ctrl+v
-    sleep 0.5
-    for x in 300 400; do # the first press may set a start, the second end a base
-        xdotool mousemove --window "$win" $((x + 20 * attempt)) 500 click 1
-        box=$(wait_window "$title" 5 2>/dev/null) && break 2
-    done
+for x in 300 400; do # the first press may set a start, the second end a base
+    xdotool mousemove --window "$win" "$x" 500 click 1
+    box=$(wait_window "$title" 5) && break
 done
 [[ -n $box ]] || fail "no error box for the long pause text (window: $(xwininfo -id "$win" |
     grep -o 'Map State: .*'), focus on: $(xdotool getwindowfocus getwindowname 2>&1))"
 read -r bx by bw bh < <(window_geometry "$box")
 ((bx >= 0 && by >= 0 && bx + bw <= 1280 && by + bh <= 1024)) ||
     fail "the error box is off the screen at $bx,$by, $bw x $bh"
-kill $CLIP_PID 2>/dev/null || true
 settle
 
-# Ask the window to close, again now and then: a request that comes while
-# an error box is up is dropped, as the window is blocked by the box.
-for i in $(seq ${STRESS_END_WAIT:-1200}); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    ((i % 20 == 1)) && "$xclose" "$win" 2>/dev/null
+# Ask the window to close, and again now and then, should a drawing's error
+# box come and take a request: the program ends once its drawings are done.
+I=0
+closed() {
+    kill -0 "$APP_PID" 2>/dev/null || return 0
+    ((I++ % 20 == 0)) && "$xclose" "$win" 2>/dev/null
     close_boxes
     sleep 0.1
-done
+    return 1
+}
+poll "${STRESS_END_SECONDS:-120}" closed || true
 wait_exit 1
 [[ $EXIT_STATUS == 0 ]] || fail "the program ended with '$EXIT_STATUS' after the close request"
 grep -q '^deepest nesting' "$WORK/app.log" || fail "no nesting report"

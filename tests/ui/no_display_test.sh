@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Started where no window system can be reached, the program says so in one
-# line, naming what it tried, then gives the reasons Qt's platform gave (not
+# line, naming what Qt tried (Qt tries Wayland first where the environment
+# tells of a Wayland session), then gives the reasons Qt's platform gave (not
 # Qt's advice to reinstall), and ends with status 1: no abort, no core. So it
 # does for a scale factor Qt could show no window with, also where a window
 # system is there (offscreen).
@@ -11,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 ulimit -c unlimited 2>/dev/null || true
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY DISPLAY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP
 failed=0
 
 # name | what the one line must say | the environment | the arguments
@@ -43,6 +44,9 @@ no server at the display|cannot connect to a display (X11 display ":97")|env DIS
 a display name that means nothing|cannot connect to a display (X11 display "garbage")|env DISPLAY=garbage
 no Wayland compositor|cannot connect to a display (Wayland display "nowhere")|env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nowhere XDG_RUNTIME_DIR="$work"
 each of a list|(Wayland display "wayland-0", X11 display ":97")|env "QT_QPA_PLATFORM=wayland;xcb" DISPLAY=:97 XDG_RUNTIME_DIR="$work"
+a Wayland display named, no compositor|(Wayland display "nowhere", X11 display ":97")|env WAYLAND_DISPLAY=nowhere DISPLAY=:97 XDG_RUNTIME_DIR="$work"
+a Wayland session, no compositor|(Wayland display "wayland-0", X11 display ":97")|env XDG_SESSION_TYPE=wayland DISPLAY=:97 XDG_RUNTIME_DIR="$work"
+the display on the command line|cannot connect to a display (X11 display ":98")|env DISPLAY=:97|-display :98
 a platform that is not there|cannot start the window system platform "nosuch"|env QT_QPA_PLATFORM=nosuch
 one named on the command line|cannot start the window system platform "other"|env DISPLAY=:97|-platform other
 a negative scale factor|QT_SCALE_FACTOR="-2" is not a scale factor|env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=-2

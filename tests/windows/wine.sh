@@ -1,5 +1,5 @@
 # Helpers for the tests of the Windows program under Wine, sourced after
-# scripts/xsession.sh: a new prefix, the program's window, and the first tree.
+# scripts/xsession.sh: a new prefix, the program's window and its layout.
 
 command -v wine >/dev/null || { echo "SKIP: wine is not installed"; exit $SKIP; }
 
@@ -11,7 +11,7 @@ new_wine_prefix() {
     unset WINEPATH
     rm -rf "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
-    trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
+    at_exit 'wineserver -k'
     # Debian's Wine (8.0) leaves a new prefix's Fonts folder empty and the
     # fonts of fonts-wine unused, so that GDI falls back to a serif font of
     # the host where Windows has its sans-serif one (Tahoma, in Wine's set).
@@ -26,32 +26,24 @@ new_wine_prefix() {
 # Prints the id of the window "Orvane Tree" of the program started with
 # start_app, waiting for it: the first start in a new prefix is slow.
 wine_window() {
-    local win
-    for _ in $(seq 120); do
-        win=$(xdotool search --onlyvisible --name '^Orvane Tree$' 2>/dev/null | head -n 1 || true)
-        [[ -n $win ]] && { echo "$win"; return 0; }
-        kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before its window showed"
-        sleep 0.5
-    done
-    fail "no window 'Orvane Tree' appeared"
+    shown_or_ended() {
+        window_shown "Orvane Tree" || { kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before its window showed"; false; }
+    }
+    poll 60 shown_or_ended || fail "no window 'Orvane Tree' appeared"
 }
 
 # The window as Windows lays it out: a client area of 800 x 600, and the
 # caption's text left-aligned with the edit (at 16,24) and ending 3 pixels
-# above it. Then two clicks grow the first tree, with its pixels checked.
-expect_window_and_first_tree() {
+# above it.
+expect_window_layout() {
     local win=$1 w h caption
     read -r _ _ w h < <(window_geometry "$win")
     [[ "$w x $h" == "800 x 600" ]] || fail "client area is $w x $h, not 800 x 600"
-    import -window "$win" "$WORK/start.png"
+    # Once the window is drawn: Wine maps it before it paints.
+    settled_shot 30 "$WORK/start.png" import -window "$win" || fail "the window's picture did not settle"
     # The extent of the caption's dark pixels, above the edit.
     caption=$(convert "$WORK/start.png" -crop 300x24+0+0 +repage -threshold 50% -format '%@' info:)
     read -r cw ch cx cy <<<"$(tr 'x+' '  ' <<<"$caption")"
     ((cx == 16 && cy + ch == 21)) ||
         fail "the caption's text is at $caption, not left at 16 and ending at row 20, 3 pixels above the edit"
-    click_at "$win" 100 500
-    click_at "$win" 200 500
-    xdotool mousemove --window "$win" 790 590
-    shot_when_settled "$win" "$WORK/tree.png" 60 || fail "the tree did not stop growing"
-    expect_first_tree "$WORK/tree.png"
 }

@@ -2,12 +2,15 @@
 # The Windows program as a user gets it: the zip unpacked into a folder of
 # its own and started under Wine, with nothing else on its library path, on a
 # private X server. It holds its licences, its manifest and its resources;
-# two clicks grow the tree, a pause text that is not a number brings up the
-# error box, and a close request ends it with status 0.
-#   zip_e2e.sh ZIP XCLOSEWINDOW WINEPREFIX
+# its window is laid out as Windows lays it out; then the scenario of every
+# platform (tree_box_close in scripts/xsession.sh): two clicks grow the tree,
+# a pause text that is not a number brings up the error box, and a close
+# request (a WM_CLOSE posted, as Windows' tools post it) made while the next
+# box is up ends the program with status 0 once the box is answered.
+#   zip_e2e.sh ZIP XCLOSEWINDOW WINEPREFIX POST_CLOSE
 source "$(dirname "$0")/../../scripts/xsession.sh"
 source "$(dirname "$0")/wine.sh"
-zip=$1 xclose=$2
+zip=$1 XCLOSE=$2 post_close=$4
 command -v unzip >/dev/null || { echo "SKIP: unzip is not installed"; exit $SKIP; }
 
 unzip -q "$zip" -d "$WORK/unpacked"
@@ -56,19 +59,10 @@ start_x 1280x1024
 new_wine_prefix "$3"
 start_app wine "$exe"
 win=$(wine_window) || { echo "$win"; exit 1; }
-expect_window_and_first_tree "$win"
-
-# A pause text that is not a number: the box comes up on the next tree.
-click_at "$win" 80 34
-xdotool key ctrl+a type x
-click_at "$win" 300 500
-click_at "$win" 400 500
-wait_window orvane_tree 30 >/dev/null || fail "no error box appeared"
-xdotool key Return
-wait_gone orvane_tree 15
-kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the error box"
-
-"$xclose" "$win"
-wait_exit 30
-[[ $EXIT_STATUS == 0 ]] || fail "the program ended with '$EXIT_STATUS'"
+expect_window_layout "$win"
+use_x11_window
+# A blocked window is disabled on Windows, where its close button does
+# nothing, as under Wine; a close request comes from a program instead.
+request_close() { wine "$post_close" "Orvane Tree"; }
+tree_box_close during 60
 echo "PASS"
