@@ -31,18 +31,7 @@ void TCanvas::ApplyBrush() {
         FPainter.setBrush(Qt::NoBrush);
         return;
     }
-    // Qt allocates a solid brush anew for every colour it is made from; the
-    // brushes the canvas has made are kept, the last used first.
-    const auto Found = std::find_if(FBrushes.begin(), FBrushes.end(), [&](const TMadeBrush& Made) {
-        return Made.Color == Brush.Color;
-    });
-    if (Found == FBrushes.end()) {
-        std::rotate(FBrushes.begin(), FBrushes.end() - 1, FBrushes.end());
-        FBrushes.front() = {Brush.Color, QBrush(ColorToQColor(Brush.Color))};
-    } else {
-        std::rotate(FBrushes.begin(), Found, Found + 1);
-    }
-    FPainter.setBrush(FBrushes.front().Made);
+    FPainter.setBrush(FBrushes.Brush(Brush.Color, ColorToQColor(Brush.Color)));
 }
 
 void TCanvas::ApplyPen() {

@@ -3,14 +3,13 @@
 // Drawing on a bitmap: the canvas with its brush and pen.
 
 #include "Types.h"
+#include "qt/SolidBrushes.h"
 
-#include <QBrush>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
 
-#include <array>
 #include <functional>
 #include <initializer_list>
 
@@ -60,12 +59,7 @@ private:
     void ApplyPen();
     void Touch(QRect Rect);
 
-    // The brushes made for the last colours used, the most recent first.
-    struct TMadeBrush {
-        TColor Color = clWhite;
-        QBrush Made{Qt::white};
-    };
-    std::array<TMadeBrush, 4> FBrushes;
+    TSolidBrushes FBrushes;
 
     QImage& FBitmap;
     // Kept open for the bitmap's lifetime: opening a painter per element

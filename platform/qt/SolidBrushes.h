@@ -1,0 +1,31 @@
+#pragma once
+
+// The solid brushes a canvas paints with, made once for each colour in use.
+//
+// Needed for Qt's brushes (QBrush; every Qt 6, every platform): a brush made
+// from a colour allocates its data anew each time, and a painter given
+// another brush of the same colour does not know it is the same. A tree
+// paints with two colours in turn, one brush per polygon; made afresh, that
+// would be an allocation for every polygon painted. The brushes of the last
+// few colours used are kept, the most recent first. What would let it go: a
+// painter that fills with a colour without a brush of its own.
+
+#include <QBrush>
+#include <QColor>
+
+#include <array>
+#include <cstdint>
+
+class TSolidBrushes {
+public:
+    // The brush of Colour, where Key names it (the program's own value of
+    // the colour).
+    const QBrush& Brush(std::uint32_t Key, const QColor& Colour);
+
+private:
+    struct TMade {
+        std::uint32_t Key = 0x00FFFFFF;
+        QBrush Made{Qt::white};
+    };
+    std::array<TMade, 4> FMade;
+};
