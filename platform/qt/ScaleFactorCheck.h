@@ -6,8 +6,9 @@
 // stands, so that a negative factor crashes in the backing store, and 0,
 // nan, inf or a huge factor give no window and a program that idles for
 // ever (a plain Qt program does the same). The largest factor a screen could
-// want is far below the limit of 16. What would let it go: a Qt that checks
-// the factor itself.
+// want is far below the limit of 16. Not limited to Qt 6.4 at run time: a
+// factor refused here is one no Qt could show a window with. What would let
+// it go: a Qt that checks the factor itself.
 
 #include <string>
 

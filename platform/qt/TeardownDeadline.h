@@ -8,8 +8,10 @@
 // read that the other, already stopped, prepared and never made. Armed only
 // when Qt runs on Wayland, chosen from the platform Qt started: elsewhere
 // the teardown is left its time, as on X11, where Qt hands the clipboard to
-// a clipboard manager and allows it 5 s for that. What would let it go: a Qt
-// whose Wayland client ends its event threads together.
+// a clipboard manager and allows it 5 s for that (Qt's Wayland client has
+// no such hand-over). Not limited to Qt 6.4 at run time: which release mends
+// the client is not known here. What would let it go: a Qt whose Wayland
+// client ends its event threads together.
 
 #include <chrono>
 #include <condition_variable>
