@@ -69,6 +69,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6; do
     grep -q "$lib" <<<"$depends" || fail "does not depend on $lib: $depends"
 done
+# The program takes Qt's private interface, which holds within a release:
+# it needs the very Qt release it was built with.
+qt=$(dpkg-query -W -f='${Version}' "qt6-base-dev:$(dpkg --print-architecture)")
+grep -qF "qt6-base-abi (= ${qt%%+*})" <<<"$depends" ||
+    fail "does not depend on Qt's private ABI of release ${qt%%+*}: $depends"
 [[ $(dpkg-deb -f "$deb" Package) == orvane-tree ]] || fail "package name"
 # The architecture built for: this machine's, or the cross build's.
 arch=$(dpkg --print-architecture)
