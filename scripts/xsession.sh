@@ -17,14 +17,16 @@ APP_PID=
 SPAWNED=()  # every process a script started, in order
 AT_EXIT=()  # commands to run at the end, before those processes are ended
 # The one exit trap: the commands asked for, then the processes the script
-# started, the last first, then its folder.
+# started that are still its own (an ended one's number may be another's
+# by now), the last first, then its folder.
 cleanup() {
-    local i
+    local i pid
     for ((i = ${#AT_EXIT[@]} - 1; i >= 0; i--)); do
         eval "${AT_EXIT[i]}" 2>/dev/null || true
     done
     for ((i = ${#SPAWNED[@]} - 1; i >= 0; i--)); do
-        kill "${SPAWNED[i]}" 2>/dev/null || true
+        pid=${SPAWNED[i]}
+        [[ $(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ') == "$$" ]] && kill "$pid" 2>/dev/null
     done
     rm -rf "$WORK"
 }

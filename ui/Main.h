@@ -43,6 +43,6 @@ void ClearPaper();
 // Paints one element on a canvas, with a solid brush and the canvas's pen.
 void PaintElement(TCanvas& Canvas, TPoint A, TPoint B, TPoint C, TPoint D, TPoint E);
 
-// Paints one element on the paper, waits the pause typed into the pause field, and lets
-// the window handle what is pending.
+// Paints one element on the paper, waits the pause typed into the pause
+// field, and lets the window handle what is pending.
 void DrawElement(TPoint A, TPoint B, TPoint C, TPoint D, TPoint E);
