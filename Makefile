@@ -123,7 +123,7 @@ test-windows: windows build
 	tests/windows/zip_e2e.sh $(wildcard $(BUILD_WINDOWS)/orvane-tree-*-win64.zip) \
 	    $(BUILD)/tests/e2e/XCloseWindow $(BUILD_WINDOWS)/wine-e2e $(BUILD_WINDOWS)/post_close.exe
 	tests/windows/msi_e2e.sh $(wildcard $(BUILD_WINDOWS)/orvane-tree-*-win64.msi) $(BUILD_WINDOWS) \
-	    $(BUILD)/tests/e2e/XCloseWindow $(BUILD_WINDOWS)/wine-msi $(BUILD_WINDOWS)/post_close.exe
+	    $(BUILD)/tests/e2e/XCloseWindow $(BUILD_WINDOWS)/wine-msi
 
 # Linux on arm64, cross-built here with Debian's multiarch packages: the
 # program and its tests in $(BUILD_ARM64), and the package built as make

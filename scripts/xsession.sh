@@ -236,8 +236,9 @@ PIXELS
 # two presses grow the first tree, whose pixels are checked; a pause text
 # that is not a number brings up the error box on the next tree, and once it
 # is answered the program goes on; then a close request, made before the
-# next error box comes or while it is up (WHEN: before or during), ends the
-# program with status 0 once that box is answered. The caller defines how,
+# next error box comes, while it is up or once it is answered (WHEN: before,
+# during or after), ends the program with status 0, once that box is
+# answered. The caller defines how,
 # on its platform:
 #   press X Y           presses on the paper, in the paper's pixels
 #   type_pause TEXT     types TEXT into the pause field, over what is there
@@ -271,6 +272,7 @@ tree_box_close() {
     before)
         request_close
         poll "$seconds" box_up || fail "no error box after the press and the close request"
+        answer_box
         ;;
     during)
         poll "$seconds" box_up || fail "no error box after the press"
@@ -278,9 +280,15 @@ tree_box_close() {
         request_close
         sleep 0.5
         kill -0 "$APP_PID" 2>/dev/null || fail "the program ended while its error box was up"
+        answer_box
+        ;;
+    after)
+        poll "$seconds" box_up || fail "no error box after the press"
+        answer_box
+        poll "$seconds" eval '! box_up' || fail "the error box did not close"
+        request_close
         ;;
     esac
-    answer_box
     wait_exit "$seconds"
     [[ $EXIT_STATUS == 0 ]] ||
         fail "after a close request $when the error box and its OK, the program ended with '$EXIT_STATUS'"

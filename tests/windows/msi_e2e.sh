@@ -3,13 +3,13 @@
 # installed over an older version, which it replaces, into Program Files with
 # an entry under the installed programs and one in the Start menu; the
 # program started from the shortcut's target, in its working folder, grows
-# the first tree, and ends on a close request made while its error box is up
-# (tree_box_close in scripts/xsession.sh); the uninstall leaves no file
-# and no registry key of the program.
-#   msi_e2e.sh MSI WINDOWS_BUILD_DIR XCLOSEWINDOW WINEPREFIX POST_CLOSE
+# the first tree, and ends on the window's close request once its error box
+# is answered (tree_box_close in scripts/xsession.sh); the uninstall leaves
+# no file and no registry key of the program.
+#   msi_e2e.sh MSI WINDOWS_BUILD_DIR XCLOSEWINDOW WINEPREFIX
 source "$(dirname "$0")/../../scripts/xsession.sh"
 source "$(dirname "$0")/wine.sh"
-msi=$(realpath "$1") build=$2 XCLOSE=$3 post_close=$5
+msi=$(realpath "$1") build=$2 XCLOSE=$3
 here=$(cd "$(dirname "$0")/../.." && pwd)
 command -v wixl >/dev/null || { echo "SKIP: wixl is not installed"; exit $SKIP; }
 
@@ -56,10 +56,7 @@ cd - >/dev/null
 win=$(wine_window) || { echo "$win"; exit 1; }
 expect_window_layout "$win"
 use_x11_window
-# A blocked window is disabled on Windows, where its close button does
-# nothing, as under Wine; a close request comes from a program instead.
-request_close() { wine "$post_close" "Orvane Tree"; }
-tree_box_close during 60
+tree_box_close after 60
 
 wine msiexec /x "$msi" /qn || fail "the uninstall failed"
 [[ ! -e $programs ]] || fail "the uninstall left $(find "$programs" | head -n 5)"
