@@ -6,8 +6,10 @@
 // Needed with Qt 6 (seen with 6.4, on X11, Wayland and Windows alike): Qt
 // drops a window system's request to close a window that a modal window
 // blocks (QGuiApplicationPrivate::processCloseEvent), so that the window
-// never hears of it: the close button of the window on X11 and Windows, and
-// of Qt's own window decoration on Wayland. A close the user asks for while
+// never hears of it: the window manager's close on X11, the close button of
+// Qt's own window decoration on Wayland, a WM_CLOSE sent to it on Windows
+// (whose own close button does nothing there: Qt disables a blocked
+// window, as Windows programs do). A close the user asks for while
 // a modal box is up, or just before it comes (the request then waits in the
 // queue until the box's own event loop takes it), would be lost. Such a
 // request is seen here as Qt takes it from the window system, before it is
