@@ -31,7 +31,7 @@ void TCanvas::ApplyBrush() {
         FPainter.setBrush(Qt::NoBrush);
         return;
     }
-    FPainter.setBrush(FBrushes.Brush(Brush.Color, ColorToQColor(Brush.Color)));
+    FPainter.setBrush(FBrushes.Brush(Brush.Color, ColorToQColor));
 }
 
 void TCanvas::ApplyPen() {

@@ -154,12 +154,6 @@ wait_window() {
     poll "${2:-10}" window_shown "$1"
 }
 
-# Waits up to $2 seconds (10 unless told) for no visible window to have this
-# exact name; fails if one still has.
-wait_gone() {
-    poll "${2:-10}" eval "! window_shown '$1' >/dev/null" || fail "the window '$1' did not close"
-}
-
 # Prints "X Y WIDTH HEIGHT" of a window's client area on the screen.
 window_geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}

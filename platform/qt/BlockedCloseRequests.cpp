@@ -26,11 +26,10 @@ private:
 };
 
 TBlockedCloseRequests::TBlockedCloseRequests(TCloseRequested CloseRequested)
-    : FWatch(new TWatch(std::move(CloseRequested))) {
-    QWindowSystemInterfacePrivate::installWindowSystemEventHandler(FWatch);
+    : FWatch(std::make_unique<TWatch>(std::move(CloseRequested))) {
+    QWindowSystemInterfacePrivate::installWindowSystemEventHandler(FWatch.get());
 }
 
 TBlockedCloseRequests::~TBlockedCloseRequests() {
-    QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(FWatch);
-    delete FWatch;
+    QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(FWatch.get());
 }

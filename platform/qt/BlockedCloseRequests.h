@@ -19,6 +19,7 @@
 // go: a Qt that tells a blocked window of a close request.
 
 #include <functional>
+#include <memory>
 
 class QWindow;
 
@@ -36,5 +37,5 @@ public:
 
 private:
     class TWatch;
-    TWatch* FWatch;
+    std::unique_ptr<TWatch> FWatch;
 };

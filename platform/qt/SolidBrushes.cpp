@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-const QBrush& TSolidBrushes::Brush(std::uint32_t Key, const QColor& Colour) {
+const QBrush& TSolidBrushes::Brush(std::uint32_t Key, QColor (*ColourOf)(std::uint32_t)) {
     const auto Found = std::find_if(FMade.begin(), FMade.end(),
                                     [&](const TMade& Made) { return Made.Key == Key; });
     if (Found == FMade.end()) {
         std::rotate(FMade.begin(), FMade.end() - 1, FMade.end());
-        FMade.front() = {Key, QBrush(Colour)};
+        FMade.front() = {Key, QBrush(ColourOf(Key))};
     } else {
         std::rotate(FMade.begin(), Found, Found + 1);
     }

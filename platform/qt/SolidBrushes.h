@@ -18,9 +18,9 @@
 
 class TSolidBrushes {
 public:
-    // The brush of Colour, where Key names it (the program's own value of
-    // the colour).
-    const QBrush& Brush(std::uint32_t Key, const QColor& Colour);
+    // The brush of the colour Key (the program's own value of it), made
+    // with Qt's colour ColourOf(Key) where none is kept.
+    const QBrush& Brush(std::uint32_t Key, QColor (*ColourOf)(std::uint32_t));
 
 private:
     struct TMade {
