@@ -1,8 +1,5 @@
 #include "SysUtils.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -70,76 +67,4 @@ std::int32_t StrToInt(std::string_view Text) {
     Message.append(Text);
     Message += "' is not a valid integer value";
     throw EConvertError(std::move(Message));
-}
-
-bool WriteStandardOutput(std::string_view Text) {
-    std::fwrite(Text.data(), 1, Text.size(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout);
-}
-
-namespace {
-
-// Qt's own command-line options, which it takes from the command line as it
-// starts (Qt 6: the application's, the GUI's, the widgets' and the X11
-// platform's), with or without a value; each also written with two dashes.
-// The X11 ones mean nothing elsewhere and are ignored there, as Qt does.
-constexpr std::string_view QtOptionsWithValue[] = {"-platform",
-                                                   "-platformpluginpath",
-                                                   "-platformtheme",
-                                                   "-plugin",
-                                                   "-qwindowgeometry",
-                                                   "-geometry",
-                                                   "-qwindowtitle",
-                                                   "-title",
-                                                   "-qwindowicon",
-                                                   "-icon",
-                                                   "-session",
-                                                   "-style",
-                                                   "-stylesheet",
-                                                   "-display",
-                                                   "-name",
-                                                   "-visual"};
-constexpr std::string_view QtFlags[] = {"-reverse", "-testability", "-widgetcount", "-nograb",
-                                        "-dograb",  "-qdevel",      "-qdebug"};
-// Options that carry their value after "=".
-constexpr std::string_view QtOptionsWithEquals[] = {"-style=", "-stylesheet=", "-qmljsdebugger="};
-
-template <std::size_t N> bool IsOneOf(std::string_view Option, const std::string_view (&Names)[N]) {
-    return std::find(std::begin(Names), std::end(Names), Option) != std::end(Names);
-}
-
-// Says what is wrong with the command line, in one line.
-void BadUsage(std::string_view Program, const std::string& What) {
-    std::fprintf(stderr, "%.*s: %s; see '%.*s --help'\n", static_cast<int>(Program.size()),
-                 Program.data(), What.c_str(), static_cast<int>(Program.size()), Program.data());
-}
-
-} // namespace
-
-std::optional<int> AnswerCommandLine(int Argc, const char* const* Argv, std::string_view Help,
-                                     std::string_view Version) {
-    constexpr std::string_view Program = "orvane_tree";
-    for (int I = 1; I < Argc; ++I) {
-        const std::string_view Arg = Argv[I];
-        if (Arg == "-h" || Arg == "--help" || Arg == "--version")
-            return ShowCommandLineAnswer(Arg == "--version" ? Version : Help) ? 0 : 1;
-        // Qt's options, written with one dash or two.
-        const std::string_view Option = Arg.starts_with("--") ? Arg.substr(1) : Arg;
-        if (IsOneOf(Option, QtOptionsWithValue)) {
-            if (++I == Argc) {
-                BadUsage(Program, "option '" + std::string(Arg) + "' needs a value");
-                return 2;
-            }
-            continue;
-        }
-        if (IsOneOf(Option, QtFlags) || Option.starts_with("-psn_")) // -psn_: from the macOS Finder
-            continue;
-        if (std::any_of(std::begin(QtOptionsWithEquals), std::end(QtOptionsWithEquals),
-                        [&](std::string_view Name) { return Option.starts_with(Name); }))
-            continue;
-        BadUsage(Program, Arg.starts_with("-") ? "unknown option '" + std::string(Arg) + "'"
-                                               : "unexpected argument '" + std::string(Arg) + "'");
-        return 2;
-    }
-    return std::nullopt;
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,32 +43,10 @@ std::string ErrorBoxText(std::string_view Message);
 // right-to-left text is the box's own affair).
 std::int32_t StrToInt(std::string_view Text);
 
-// The program's answer to its command line, read before Qt starts. Asked for
-// its help ("-h", "--help") or version ("--version"): the text shown as
-// ShowCommandLineAnswer shows it, and the exit status 0 (1 where it could not
-// be shown). An argument that is neither that nor one of Qt's options, or an
-// option of Qt's without its value: one line on the standard error stream
-// naming it, and the status 2 of a bad usage. None for a command line whose
-// arguments are all Qt's.
-std::optional<int> AnswerCommandLine(int Argc, const char* const* Argv, std::string_view Help,
-                                     std::string_view Version);
-
-// Writes Text to the standard output; false where it could not.
-bool WriteStandardOutput(std::string_view Text);
-
-// Shows the answer to a command line where the user sees it: on the standard
-// output, or where a program of the Windows GUI subsystem has none, in the
-// console of the program that started it, or else in a message box. False
-// where it could not.
-bool ShowCommandLineAnswer(std::string_view Text);
-
-// The part of the help that tells of Qt's options and the environment that
-// mean something on this system.
-std::string_view QtCommandLineHelp();
-
 // Opens the standard streams that are closed (on the null device), so that
 // no file or connection the program opens later takes one of their numbers
 // and gets written to as one. Does nothing where there are no such numbers.
+// (With the streams, in StandardStreams<system>.cpp.)
 void OpenStandardStreams();
 
 // Waits that many milliseconds without processing anything. Zero or less

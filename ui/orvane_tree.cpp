@@ -1,8 +1,8 @@
 // The program: initialise, create the main window, run the event loop.
 
+#include "CommandLine.h"
 #include "Forms.h"
 #include "Main.h"
-#include "SysUtils.h"
 
 #include <optional>
 #include <string>

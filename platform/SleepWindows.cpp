@@ -1,8 +1,4 @@
-// What Windows does its own way: the standard streams, the help for Qt's
-// options, the answer to the command line of a program without a console,
-// and the pause.
-//
-// The pause. The system's plain sleep waits in whole timer ticks,
+// The pause on Windows. The system's plain sleep waits in whole timer ticks,
 // 15.6 ms unless the program raises the resolution (since Windows 10 2004 a
 // resolution raised by another program no longer applies to this one), and
 // the C++ library's sleep (MinGW's winpthreads) cuts a request to whole
@@ -21,8 +17,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <string>
 #include <thread>
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -69,70 +63,7 @@ private:
     bool FHighResolution;
 };
 
-// Writes all of Text to a file or console handle.
-bool WriteAll(HANDLE Out, std::string_view Text) {
-    while (!Text.empty()) {
-        DWORD Written = 0;
-        const DWORD Chunk = static_cast<DWORD>(std::min<std::size_t>(Text.size(), 1 << 20));
-        if (!WriteFile(Out, Text.data(), Chunk, &Written, nullptr) || Written == 0)
-            return false;
-        Text.remove_prefix(Written);
-    }
-    return true;
-}
-
-// The text with Windows' line ends.
-std::string WithCrLf(std::string_view Text) {
-    std::string Out;
-    for (const char C : Text) {
-        if (C == '\n')
-            Out += '\r';
-        Out += C;
-    }
-    return Out;
-}
-
 } // namespace
-
-// A program of the GUI subsystem starts without standard streams as a
-// rule; its handles are not numbers that a file could take.
-void OpenStandardStreams() {}
-
-std::string_view QtCommandLineHelp() {
-    return "Every other option is Qt's, such as -platform windows:darkmode=2 or\n"
-           "-style NAME.\n"
-           "\n"
-           "Environment: QT_SCALE_FACTOR, QT_QPA_PLATFORM.\n";
-}
-
-// A program of the GUI subsystem has no standard output unless it was given
-// one (redirected to a file or a pipe). Started from a console, it can write
-// to that console once it is attached to it; started from Explorer or a
-// shortcut, nothing would show the text but a message box.
-bool ShowCommandLineAnswer(std::string_view Text) {
-    const HANDLE Out = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (Out && Out != INVALID_HANDLE_VALUE && GetFileType(Out) != FILE_TYPE_UNKNOWN)
-        return WriteStandardOutput(Text);
-    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-        const HANDLE Console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
-                                           OPEN_EXISTING, 0, nullptr);
-        if (Console != INVALID_HANDLE_VALUE) {
-            // The console's prompt came back when the program started: the
-            // answer begins on a line of its own.
-            const bool Written = WriteAll(Console, "\r\n" + WithCrLf(Text));
-            CloseHandle(Console);
-            FreeConsole();
-            return Written;
-        }
-        FreeConsole();
-    }
-    std::wstring Wide(static_cast<std::size_t>(MultiByteToWideChar(
-                          CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0)),
-                      L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Wide.data(),
-                        static_cast<int>(Wide.size()));
-    return MessageBoxW(nullptr, Wide.c_str(), L"Orvane Tree", MB_OK | MB_ICONINFORMATION) != 0;
-}
 
 // Called from the user-interface thread only: the timer and what it learnt
 // are the process's.
