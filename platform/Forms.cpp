@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 TApplication TheApplication;
@@ -71,10 +72,19 @@ void TForm::showEvent(QShowEvent* Event) {
             // The whole window, frame included as far as it is known yet,
             // in the middle of the work area; integer halving as on the
             // original platform.
+            // In 64 bits: a rectangle's edges are any ints, so that its
+            // width, or the room left beside the window, may not fit one.
+            const auto Centred = [](int First, int Last, int FrameFirst, int FrameLast) {
+                const qint64 Room = qint64(Last) - First + 1;
+                const qint64 Size = qint64(FrameLast) - FrameFirst + 1;
+                return static_cast<int>(std::clamp<qint64>(First + (Room - Size) / 2,
+                                                           std::numeric_limits<int>::min(),
+                                                           std::numeric_limits<int>::max()));
+            };
             const QRect Area = Screen->availableGeometry();
-            const QSize Frame = frameGeometry().size();
-            move(Area.x() + (Area.width() - Frame.width()) / 2,
-                 Area.y() + (Area.height() - Frame.height()) / 2);
+            const QRect Frame = frameGeometry();
+            move(Centred(Area.left(), Area.right(), Frame.left(), Frame.right()),
+                 Centred(Area.top(), Area.bottom(), Frame.top(), Frame.bottom()));
         }
     }
     FPlaced = true;

@@ -11,7 +11,7 @@
 std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv) {
     std::string Program = Argc > 0 && Argv[0] ? Argv[0] : "orvane_tree";
     Program = Program.substr(Program.find_last_of("/\\") + 1);
-    RefuseUnusableScaleFactor(Program);
+    RefuseUnusableScaleFactors(Program);
     const TX11Transfer Transfer;
     const TStartupMessages Messages(Program);
     return std::make_unique<QApplication>(Argc, Argv);

@@ -4,7 +4,8 @@
 # tells of a Wayland session), then gives the reasons Qt's platform gave (not
 # Qt's advice to reinstall), and ends with status 1: no abort, no core. So it
 # does for a scale factor Qt could show no window with, also where a window
-# system is there (offscreen).
+# system is there (offscreen), for the factor of all windows and for those
+# of the screens.
 #   no_display_test.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
@@ -54,6 +55,8 @@ a scale factor of 0|QT_SCALE_FACTOR="0" is not|env QT_QPA_PLATFORM=offscreen QT_
 not a number|QT_SCALE_FACTOR="nan" is not|env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=nan
 an infinite one|QT_SCALE_FACTOR="inf" is not|env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=inf
 a huge one|QT_SCALE_FACTOR="1e30" is not|env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1e30
+a tiny one|QT_SCALE_FACTOR="1e-300" is not|env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1e-300
+a screen's huge one|QT_SCREEN_SCALE_FACTORS="1;1e30": "1e30" is not|env QT_QPA_PLATFORM=offscreen "QT_SCREEN_SCALE_FACTORS=1;1e30"
 CASES
 [[ $failed == 0 ]] && echo PASS
 exit $failed

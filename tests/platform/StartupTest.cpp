@@ -1,0 +1,55 @@
+// What the start refuses and says before and while Qt starts.
+
+#include "qt/ScaleFactorCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+TEST(ScaleFactorProblem, RefusesWhatNoWindowCanBeShownWith) {
+    constexpr std::nullopt_t Unset = std::nullopt;
+    struct Case {
+        const char* Name;
+        std::optional<QString> Scale;
+        std::optional<QString> Screens;
+        const char* Problem; // what the line says; empty: nothing wrong
+    };
+    for (const Case& C : {
+             Case{"nothing set", Unset, Unset, ""},
+             Case{"empty, as unset", "", "", ""},
+             Case{"the bounds", "0.25", "16", ""},
+             Case{"blanks around", " 2 ", Unset, ""},
+             Case{"below", "0.2", Unset, "QT_SCALE_FACTOR=\"0.2\" is not a scale factor"},
+             Case{"above", "16.5", Unset, "QT_SCALE_FACTOR=\"16.5\" is not"},
+             Case{"tiny", "1e-300", Unset, "QT_SCALE_FACTOR=\"1e-300\" is not"},
+             Case{"nan", "nan", Unset,
+                  "is not a scale factor to show a window with; give a "
+                  "number from 0.25 to 16, or unset it"},
+             Case{"a decimal comma", "1,5", Unset, "QT_SCALE_FACTOR=\"1,5\" is not"},
+             Case{"screens in order", Unset, "2;1.5", ""},
+             Case{"screens by name", Unset, "DP-1=2;HDMI-1=1.5;", ""},
+             Case{"an equals sign in a name", Unset, "odd=name=2", ""},
+             Case{"a huge screen factor", Unset, "1e30",
+                  "QT_SCREEN_SCALE_FACTORS=\"1e30\": \"1e30\" is not a screen's scale factor"},
+             Case{"the second screen's", Unset, "2;0", ": \"0\" is not a screen's"},
+             Case{"a named screen's", Unset, "DP-1=2;HDMI-1=inf", ": \"HDMI-1=inf\" is not"},
+             Case{"a name without a factor", Unset, "DP-1=", ": \"DP-1=\" is not"},
+             Case{"a comma for a semicolon", Unset, "2,1.5", ": \"2,1.5\" is not"},
+             Case{"a product above", "4", "2;8",
+                  "QT_SCALE_FACTOR=\"4\" with QT_SCREEN_SCALE_FACTORS=\"2;8\": \"8\" scales the "
+                  "window by 32; give factors whose product is a number from 0.25 to 16"},
+             Case{"a product below", "0.5", "0.25", "scales the window by 0.125"},
+         }) {
+        SCOPED_TRACE(C.Name);
+        const std::string Problem = ScaleFactorProblem(C.Scale, C.Screens);
+        if (*C.Problem == '\0')
+            EXPECT_EQ(Problem, "");
+        else
+            EXPECT_NE(Problem.find(C.Problem), std::string::npos) << Problem;
+    }
+}
+
+} // namespace
