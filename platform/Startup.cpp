@@ -2,17 +2,31 @@
 
 #include "qt/ScaleFactorCheck.h"
 #include "qt/StartupMessages.h"
+#include "qt/WindowCreationFailures.h"
 #include "qt/X11Transfer.h"
+#include "qt/X11VisualCheck.h"
 
 #include <QApplication>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv) {
     std::string Program = Argc > 0 && Argv[0] ? Argv[0] : "orvane_tree";
     Program = Program.substr(Program.find_last_of("/\\") + 1);
     RefuseUnusableScaleFactors(Program);
-    const TX11Transfer Transfer;
-    const TStartupMessages Messages(Program);
-    return std::make_unique<QApplication>(Argc, Argv);
+    const std::optional<unsigned> Visual = RequestedX11Visual(Argc, Argv);
+    std::unique_ptr<QApplication> App;
+    {
+        const TX11Transfer Transfer;
+        const TStartupMessages Messages(Program);
+        App = std::make_unique<QApplication>(Argc, Argv);
+    }
+    if (!X11VisualIsThere(Program, Visual)) {
+        App.reset();
+        std::exit(1);
+    }
+    WatchWindowCreation(Program);
+    return App;
 }

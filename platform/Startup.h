@@ -11,7 +11,9 @@ class QApplication;
 // refuses the connection, a platform that is not there) it says so in one
 // line on the standard error stream, naming what Qt tried, followed by the
 // reasons Qt's platforms gave, and ends the program with status 1; so it
-// does, before Qt starts, for a QT_SCALE_FACTOR that Qt could show no window
-// with. A display that takes the connection and never answers is waited for,
-// as other programs of its window system wait.
+// does, before Qt starts, for a scale factor that Qt could show no usable
+// window with, once Qt has started for an X11 visual the display lacks, and
+// until the event loop runs for Qt giving up on creating the first window.
+// A display that takes the connection and never answers is waited for, as
+// other programs of its window system wait.
 std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv);

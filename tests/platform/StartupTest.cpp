@@ -1,11 +1,13 @@
 // What the start refuses and says before and while Qt starts.
 
 #include "qt/ScaleFactorCheck.h"
+#include "qt/StartupMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,73 @@ TEST(ScaleFactorProblem, RefusesWhatNoWindowCanBeShownWith) {
             EXPECT_EQ(Problem, "");
         else
             EXPECT_NE(Problem.find(C.Problem), std::string::npos) << Problem;
+    }
+}
+
+TQtMessage Plugin(QtMsgType Type, const char* Text) {
+    return {Type, "qt.qpa.plugin", Text};
+}
+
+// The line of a failed start, and whether the messages tell that Qt gives up
+// next, from messages in Qt 6.4's words and in words a later release might
+// use: those give the general line, and no early end.
+TEST(FailedStart, LineAndEndFromQtsMessages) {
+    const TQtMessage ListXcb = Plugin(
+        QtDebugMsg,
+        R"(init_platform called with pluginNamesWithArguments "xcb" platformPluginPath "" platformThemeName "")");
+    const TQtMessage AttemptXcb =
+        Plugin(QtDebugMsg, R"(Attempting to load Qt platform plugin "xcb" with arguments QList())");
+    const TQtMessage NoDisplay{QtWarningMsg, "qt.qpa.xcb", "could not connect to display :97"};
+    const TQtMessage XcbFailed =
+        Plugin(QtInfoMsg,
+               R"(Could not load the Qt platform plugin "xcb" in "" even though it was found.)");
+    const char* General =
+        "cannot start a window system platform; choose one with -platform or QT_QPA_PLATFORM";
+    struct Case {
+        const char* Name;
+        std::vector<TQtMessage> Messages;
+        const char* Line;
+        bool GivesUp;
+    };
+    for (const Case& C : {
+             Case{"X11 without its server",
+                  {ListXcb, AttemptXcb, NoDisplay, XcbFailed},
+                  "cannot connect to a display (X11 display \":97\"); choose one with DISPLAY or "
+                  "WAYLAND_DISPLAY, or another platform with -platform",
+                  true},
+             Case{"one of two tried",
+                  {Plugin(
+                       QtDebugMsg,
+                       R"(init_platform called with pluginNamesWithArguments "nosuch;xcb:a=1;;")"),
+                   Plugin(QtWarningMsg, R"(Could not find the Qt platform plugin "nosuch" in "")")},
+                  "cannot start the window system platform \"nosuch\"; choose another with "
+                  "-platform or QT_QPA_PLATFORM",
+                  false},
+             Case{"both of two",
+                  {Plugin(
+                       QtDebugMsg,
+                       R"(init_platform called with pluginNamesWithArguments "nosuch;xcb:a=1;;")"),
+                   Plugin(QtWarningMsg, R"(Could not find the Qt platform plugin "nosuch" in "")"),
+                   XcbFailed},
+                  "cannot start the window system platform \"nosuch\"",
+                  true},
+             Case{"a plugin message of another category",
+                  {{QtWarningMsg, "qt.other",
+                    R"(Could not find the Qt platform plugin "nosuch" in "")"}},
+                  General,
+                  false},
+             Case{"other words",
+                  {Plugin(QtDebugMsg, R"(Platforms to try: "xcb")"),
+                   Plugin(QtDebugMsg, R"(Loading the platform plugin "xcb")"),
+                   Plugin(QtWarningMsg, R"(The platform plugin "xcb" failed to start)")},
+                  General,
+                  false},
+             Case{"no messages", {}, General, false},
+         }) {
+        SCOPED_TRACE(C.Name);
+        const std::string Line = FailedStartLine(C.Messages);
+        EXPECT_EQ(Line.substr(0, std::string(C.Line).size()), C.Line) << Line;
+        EXPECT_EQ(EveryPlatformFailed(C.Messages), C.GivesUp);
     }
 }
 

@@ -5,38 +5,57 @@
 # Qt's advice to reinstall), and ends with status 1: no abort, no core. So it
 # does for a scale factor Qt could show no window with, also where a window
 # system is there (offscreen), for the factor of all windows and for those
-# of the screens.
+# of the screens; and where Qt starts but cannot make the window: an X11
+# visual the display lacks (on an X server of its own), a framebuffer that
+# is not there. Where the user asks Qt to abort on a warning, Qt does, but
+# only once the warning is on the error stream.
 #   no_display_test.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+trap '[[ -n $xvfb ]] && kill "$xvfb"; rm -rf "$work"' EXIT
 cd "$work"
 ulimit -c unlimited 2>/dev/null || true
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY DISPLAY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP
+# An X server that is there, for what is checked against a display.
+xdisplay=:nothing
+if command -v Xvfb >/dev/null; then
+    Xvfb -displayfd 5 -screen 0 640x480x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
+    xvfb=$!
+    for _ in {1..100}; do [[ -s $work/display ]] && break; sleep 0.05; done
+    xdisplay=:$(cat "$work/display")
+fi
 failed=0
 
-# name | what the one line must say | the environment | the arguments
-while IFS='|' read -r name says how args; do
+# name | what the program's one line must say | the environment | the
+# arguments | the status, where not 1: then Qt aborted as the user asked, and
+# only that its last message was said is checked
+while IFS='|' read -r name says how args want; do
+    want=${want:-1}
     status=0
     eval "$how" '"$program"' "$args" >"$work/out" 2>"$work/err" </dev/null || status=$?
     problem=
-    [[ $status == 1 ]] || problem="status $status, not 1"
-    [[ -z $problem ]] && ! head -n 1 "$work/err" | grep -qF -- "$says" &&
-        problem="its first line did not say '$says'"
-    [[ -z $problem ]] && grep -qE 'Reinstalling|platform plugin' "$work/err" &&
-        problem="it passed on Qt's advice or plugin messages"
-    [[ -z $problem && $(grep -c '^orvane_tree:' "$work/err") != 1 ]] &&
-        problem="it did not say exactly one line of its own"
+    [[ $status == "$want" ]] || problem="status $status, not $want"
+    if [[ $want != 1 ]]; then
+        [[ -z $problem ]] && ! grep -qF -- "$says" "$work/err" && problem="it did not say '$says'"
+    else
+        [[ -z $problem ]] && ! grep '^orvane_tree:' "$work/err" | grep -qF -- "$says" &&
+            problem="its line did not say '$says'"
+        [[ -z $problem ]] && grep -qE 'Reinstalling|platform plugin' "$work/err" &&
+            problem="it passed on Qt's advice or plugin messages"
+        [[ -z $problem && $(grep -c '^orvane_tree:' "$work/err") != 1 ]] &&
+            problem="it did not say exactly one line of its own"
+        compgen -G "$work/core*" >/dev/null && problem="it left a core file"
+    fi
     [[ -z $problem && -s $work/out ]] && problem="it wrote to the standard output"
-    compgen -G "$work/core*" >/dev/null && problem="it left a core file"
     if [[ -n $problem ]]; then
         echo "FAIL $name: $problem"
         sed 's/^/    /' "$work/err"
         failed=1
     else
-        echo "ok   $name: $(head -n 1 "$work/err")"
-        tail -n +2 "$work/err" | sed 's/^/       Qt: /'
+        echo "ok   $name: $(grep -m1 '^orvane_tree:' "$work/err" || true)"
+        { grep -v '^orvane_tree:' "$work/err" || true; } | sed 's/^/       Qt: /'
     fi
     rm -f "$work"/core*
 done <<'CASES'
@@ -57,6 +76,9 @@ an infinite one|QT_SCALE_FACTOR="inf" is not|env QT_QPA_PLATFORM=offscreen QT_SC
 a huge one|QT_SCALE_FACTOR="1e30" is not|env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1e30
 a tiny one|QT_SCALE_FACTOR="1e-300" is not|env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1e-300
 a screen's huge one|QT_SCREEN_SCALE_FACTORS="1;1e30": "1e30" is not|env QT_QPA_PLATFORM=offscreen "QT_SCREEN_SCALE_FACTORS=1;1e30"
+an X11 visual the display lacks|screen has no visual 0xdeadbeef (-visual)|env DISPLAY=$xdisplay|-visual 0xdeadbeef
+no framebuffer|cannot open the window: Cannot create window: no screens available|env|-platform linuxfb:fb=$work/nofb
+warnings fatal, no display|could not connect to display :97|env QT_FATAL_WARNINGS=1 DISPLAY=:97||134
 CASES
 [[ $failed == 0 ]] && echo PASS
 exit $failed
