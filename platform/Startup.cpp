@@ -15,6 +15,10 @@
 std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv) {
     std::string Program = Argc > 0 && Argv[0] ? Argv[0] : "orvane_tree";
     Program = Program.substr(Program.find_last_of("/\\") + 1);
+    // Named as on the command line, without Windows' extension.
+    if (Program.size() > 4 && QByteArray::fromStdString(Program.substr(Program.size() - 4))
+                                      .compare(".exe", Qt::CaseInsensitive) == 0)
+        Program.resize(Program.size() - 4);
     RefuseUnusableScaleFactors(Program);
     const std::optional<unsigned> Visual = RequestedX11Visual(Argc, Argv);
     std::unique_ptr<QApplication> App;

@@ -26,12 +26,19 @@ std::optional<double> FactorOf(const QString& Text) {
 }
 
 std::string Quoted(const QString& Text) {
-    return "\"" + Text.toStdString() + "\"";
+    // Built in place: "\"" + ... + "\"" makes GCC 12 (MinGW, -O3) warn of
+    // an overlapping copy that cannot happen.
+    std::string Quoted = Text.toStdString();
+    Quoted.insert(Quoted.begin(), '"');
+    Quoted += '"';
+    return Quoted;
 }
 
 std::string Bounds() {
-    return "a number from " + QString::number(LeastScaleFactor).toStdString() + " to " +
-           QString::number(GreatestScaleFactor).toStdString();
+    return QStringLiteral("a number from %1 to %2")
+        .arg(LeastScaleFactor)
+        .arg(GreatestScaleFactor)
+        .toStdString();
 }
 
 std::optional<QString> Environment(const char* Name) {

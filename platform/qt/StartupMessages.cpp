@@ -183,7 +183,10 @@ void TStartupMessages::Filter(QLoggingCategory* Category) {
 
 void TStartupMessages::Fail(const QString& LastWords) {
     std::string Text = FProgram + ": " + FailedStartLine(FSeen);
-    const auto Add = [&Text](const QString& Line) { Text += "\n" + Line.toStdString(); };
+    const auto Add = [&Text](const QString& Line) {
+        Text += '\n';
+        Text += Line.toStdString();
+    };
     for (const TQtMessage& Message : FHeld) {
         if (IsPluginCategory(Message.Category))
             continue;

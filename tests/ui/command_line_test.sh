@@ -4,9 +4,11 @@
 # with status 0; an argument that is neither its own nor Qt's, or an option
 # of Qt's without its value, is named in one line on the error stream, with
 # the status 2 of a bad usage; an answer it cannot write is named in one
-# line, as the system's tools do, with the status 1 of a failure. A Windows
+# line, as the system's tools do, with the status 1 of a failure; so is a
+# window system platform that cannot start (on Windows: with no box of Qt's
+# that would wait for an answer before it). A Windows
 # program runs under its emulator (Wine), and prints Windows' line ends.
-#   command_line_test.sh VERSION [EMULATOR...] PROGRAM
+#   command_line_test.sh VERSION PROGRAM [ARGUMENT...]
 set -euo pipefail
 version=$1
 shift
@@ -14,15 +16,17 @@ unset DISPLAY WAYLAND_DISPLAY
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
-emulated=$(($# > 1))
+# A Windows program (under Wine) tells itself by its line ends.
+windows=0
+QT_QPA_PLATFORM=nosuch "$@" --version 2>/dev/null </dev/null | grep -q $'\r' && windows=1
 # A pipe nobody reads: its reader has ended long before the rows run.
 exec {unread}> >(exec true)
 
 # name | arguments | status | the standard output | the error stream (grep -E)
-# | "native" where the row means nothing to a Windows program (a closed
+# | "posix" where the row means nothing to a Windows program (a closed
 # stream is one it never had, and it shows its answer in a box instead)
 while IFS='|' read -r name args status out err only; do
-    [[ $only == native && $emulated == 1 ]] && continue
+    [[ $only == posix && $windows == 1 ]] && continue
     got=0
     # No window system: a command line that got past the check would fail
     # to start Qt (status 1), not end with the status expected.
@@ -58,10 +62,11 @@ one dash for two|-version|2||unknown option '-version'
 an argument|paper.png|2||unexpected argument 'paper.png'
 a Qt option without its value|-platform|2||option '-platform' needs a value
 the version to a full disk|--version >/dev/full|1||^orvane_tree: write error: No space left on device\$
-the help to a closed output|--help >&-|1||^orvane_tree: write error: Bad file descriptor\$|native
-the help to a pipe nobody reads|--help >&$unread|1||^orvane_tree: write error: Broken pipe\$|native
-no error stream either|--version >/dev/full 2>&-|1|||native
+the help to a closed output|--help >&-|1||^orvane_tree: write error: Bad file descriptor\$|posix
+the help to a pipe nobody reads|--help >&$unread|1||^orvane_tree: write error: Broken pipe\$|posix
+no error stream either|--version >/dev/full 2>&-|1|||posix
 a full error stream too|--version >/dev/full 2>/dev/full|1|||
+a platform that is not there|-platform nosuch|1||^orvane_tree: cannot start the window system platform "nosuch"; choose another
 CASES
 [[ $failed == 0 ]] && echo PASS
 exit $failed

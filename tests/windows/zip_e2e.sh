@@ -2,7 +2,8 @@
 # The Windows program as a user gets it: the zip unpacked into a folder of
 # its own and started under Wine, with nothing else on its library path, on a
 # private X server. It holds its licences, its manifest and its resources;
-# its window is laid out as Windows lays it out; then the scenario of every
+# a start that fails says why in a box of its own; its window is laid out
+# as Windows lays it out; then the scenario of every
 # platform (tree_box_close in scripts/xsession.sh): two clicks grow the tree,
 # a pause text that is not a number brings up the error box, and a close
 # request (a WM_CLOSE posted, as Windows' tools post it) made while the next
@@ -57,6 +58,22 @@ fi
 
 start_x 1280x1024
 new_wine_prefix "$3"
+
+# A start that fails, as one from Explorer does: no console, no standard
+# streams (a program that Wine's start runs has none; closed streams of the
+# shell would be taken by Wine's own files). The program's own box says why
+# (Qt's own box, titled "orvane_tree", with its advice to reinstall, would
+# come first and hold it back); answered, the program ends with status 1.
+spawn wine start /wait /unix "$exe" -platform nosuch </dev/null >/dev/null 2>&1
+APP_PID=$SPAWNED_PID
+box=$(wait_window "Orvane Tree" 60) || fail "the failed start showed no box of its own"
+window_shown orvane_tree >/dev/null && fail "Qt's own box showed with the program's"
+xdotool windowfocus "$box" 2>/dev/null || true
+xdotool key Return
+wait_exit 20
+[[ $EXIT_STATUS == 1 ]] || fail "the failed start ended with '$EXIT_STATUS', not 1, once its box was answered"
+echo "a failed start: the program's own box, then the status 1"
+
 start_app wine "$exe"
 win=$(wine_window) || { echo "$win"; exit 1; }
 expect_window_layout "$win"
