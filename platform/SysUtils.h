@@ -46,7 +46,7 @@ std::int32_t StrToInt(std::string_view Text);
 // Opens the standard streams that are closed (on the null device), so that
 // no file or connection the program opens later takes one of their numbers
 // and gets written to as one. Does nothing where there are no such numbers.
-// (With the streams, in StandardStreams<system>.cpp.)
+// Defined beside the other stream services, in StandardStreams<system>.cpp.
 void OpenStandardStreams();
 
 // Waits that many milliseconds without processing anything. Zero or less
