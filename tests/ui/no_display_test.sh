@@ -8,7 +8,10 @@
 # of the screens; and where Qt starts but cannot make the window: an X11
 # visual the display lacks (on an X server of its own), a framebuffer that
 # is not there. Where the user asks Qt to abort on a warning, Qt does, but
-# only once the warning is on the error stream.
+# only once the warning is on the error stream. And where a screen lies at
+# the end of Qt's coordinates, the window is centred on it without an
+# overflow (the sanitizers' build would end the program): it is still up
+# when timeout ends it, with timeout's status 124.
 #   no_display_test.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
@@ -26,11 +29,14 @@ if command -v Xvfb >/dev/null; then
     for _ in {1..100}; do [[ -s $work/display ]] && break; sleep 0.05; done
     xdisplay=:$(cat "$work/display")
 fi
+# A screen of the offscreen platform whose far edges are past the largest int.
+echo '{"screens": [{"name": "far", "x": 2147483000, "y": 2147483000, "width": 3000,
+  "height": 3000, "logicalDpi": 96}]}' >"$work/far.json"
 failed=0
 
 # name | what the program's one line must say | the environment | the
-# arguments | the status, where not 1: then Qt aborted as the user asked, and
-# only that its last message was said is checked
+# arguments | the status, where not 1: then only that the error stream says
+# it is checked
 while IFS='|' read -r name says how args want; do
     want=${want:-1}
     status=0
@@ -79,6 +85,7 @@ a screen's huge one|QT_SCREEN_SCALE_FACTORS="1;1e30": "1e30" is not|env QT_QPA_P
 an X11 visual the display lacks|screen has no visual 0xdeadbeef (-visual)|env DISPLAY=$xdisplay|-visual 0xdeadbeef
 no framebuffer|cannot open the window: Cannot create window: no screens available|env|-platform linuxfb:fb=$work/nofb
 warnings fatal, no display|could not connect to display :97|env QT_FATAL_WARNINGS=1 DISPLAY=:97||134
+a screen at the end of the coordinates||timeout 5 env QT_QPA_PLATFORM=offscreen:configfile=$work/far.json||124
 CASES
 [[ $failed == 0 ]] && echo PASS
 exit $failed
