@@ -28,10 +28,10 @@ std::optional<double> FactorOf(const QString& Text) {
 std::string Quoted(const QString& Text) {
     // Built in place: "\"" + ... + "\"" makes GCC 12 (MinGW, -O3) warn of
     // an overlapping copy that cannot happen.
-    std::string Quoted = Text.toStdString();
-    Quoted.insert(Quoted.begin(), '"');
-    Quoted += '"';
-    return Quoted;
+    std::string Out = Text.toStdString();
+    Out.insert(Out.begin(), '"');
+    Out += '"';
+    return Out;
 }
 
 std::string Bounds() {
