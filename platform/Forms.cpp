@@ -1,10 +1,10 @@
 #include "Forms.h"
 
+#include "ErrorBox.h"
 #include "Startup.h"
 #include "SysUtils.h"
 #include "qt/AccessibleWindows.h"
 #include "qt/BlockedCloseRequests.h"
-#include "qt/ErrorBoxLayout.h"
 #include "qt/TeardownDeadline.h"
 
 #include <QApplication>
@@ -12,7 +12,6 @@
 #include <QDirIterator>
 #include <QIcon>
 #include <QLibraryInfo>
-#include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -206,18 +205,7 @@ void TApplication::HandleException(const std::exception& Error) {
     QWidget* Owner = QApplication::activeWindow();
     if (!Owner)
         Owner = FMainForm; // no window is active, as under a bare X server
-    // The platform's errors carry their message whole; what() would end it
-    // at its first NUL.
-    const auto* Own = dynamic_cast<const Exception*>(&Error);
-    const std::string Message = Own ? Own->Message() : std::string(Error.what());
-    QMessageBox Box(QMessageBox::Critical, FTitle, QString(), QMessageBox::Ok, Owner);
-    // Shown as it stands: nothing in the text is taken for markup, nothing
-    // it names is loaded. (The details are always plain text.)
-    Box.setTextFormat(Qt::PlainText);
-    const QScreen* Screen = Owner ? Owner->screen() : QGuiApplication::primaryScreen();
-    const int Room = Screen ? Screen->availableGeometry().width() * 2 / 3 : 640;
-    SetErrorBoxText(Box, QString::fromStdString(ErrorBoxText(Message)), Room);
-    Box.exec();
+    ShowErrorBox(FTitle, Error, Owner);
 }
 
 void TApplication::HandleUnknownException() {

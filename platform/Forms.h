@@ -115,9 +115,8 @@ public:
         }
     }
 
-    // The standard error box: modal, owned by the active window, with the
-    // error icon and an OK button; the message with its full stop, under
-    // the application's title.
+    // Shows the error in the standard error box (see ErrorBox.h), owned by
+    // the active window, under the application's title.
     void HandleException(const std::exception& Error);
 
 private:
