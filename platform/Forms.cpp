@@ -9,8 +9,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDirIterator>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QShowEvent>
@@ -114,30 +112,17 @@ void TApplication::Initialize(int& Argc, char** Argv) {
         return;
     OpenStandardStreams();
     FQtApp = StartQt(Argc, Argv);
+    IdentifyToDesktop();
     // A close of the main form asked for while a modal box blocks it is
     // the same request as one that comes between handlers.
     FBlockedCloses = std::make_unique<TBlockedCloseRequests>([this](QWindow* Window) {
         if (FMainForm && Window == FMainForm->windowHandle())
             Terminate();
     });
-    // The names the desktop knows the program by: its desktop entry (the
-    // Wayland app id, and how docks find the entry), and the class of its
-    // X11 windows, which the entry names too.
-    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
-    QCoreApplication::setApplicationName(QStringLiteral(ORVANE_APP_NAME));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     // The program ends by Terminate only, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     LoadQtTranslations(QLocale());
     FTitle = TitleFromExeName(QCoreApplication::applicationFilePath());
-    // The program's icon: the images the program has built in under
-    // :/mainicon, one for each size.
-    QIcon Icon;
-    for (QDirIterator It(":/mainicon", {"*.png"}, QDir::Files, QDirIterator::Subdirectories);
-         It.hasNext();)
-        Icon.addFile(It.next());
-    if (!Icon.isNull())
-        QApplication::setWindowIcon(Icon);
 }
 
 bool TApplication::LoadQtTranslations(const QLocale& Locale) {

@@ -7,6 +7,8 @@
 #include "qt/X11VisualCheck.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
 
 #include <cstdlib>
 #include <optional>
@@ -33,4 +35,21 @@ std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv) {
     }
     WatchWindowCreation(Program);
     return App;
+}
+
+void IdentifyToDesktop() {
+    // The names the desktop knows the program by: its desktop entry (the
+    // Wayland app id, and how docks find the entry), and the class of its
+    // X11 windows, which the entry names too.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
+    QCoreApplication::setApplicationName(QStringLiteral(ORVANE_APP_NAME));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
+    // The program's icon: the images the program has built in under
+    // :/mainicon, one for each size.
+    QIcon Icon;
+    for (QDirIterator It(":/mainicon", {"*.png"}, QDir::Files, QDirIterator::Subdirectories);
+         It.hasNext();)
+        Icon.addFile(It.next());
+    if (!Icon.isNull())
+        QApplication::setWindowIcon(Icon);
 }

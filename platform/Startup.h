@@ -17,3 +17,7 @@ class QApplication;
 // A display that takes the connection and never answers is waited for, as
 // other programs of its window system wait.
 std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv);
+
+// Gives the running application the names the desktop knows the program by
+// and the program's window icon.
+void IdentifyToDesktop();
