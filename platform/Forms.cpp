@@ -20,11 +20,12 @@
 #include <cstdlib>
 #include <limits>
 
-namespace {
-TApplication TheApplication;
-} // namespace
-
-TApplication* const Application = &TheApplication;
+// Made before main and never destroyed. Qt must be taken down before main
+// returns (see Finalize): its own globals are gone by the time ours are
+// destroyed. Where the process ends without that (Qt's X11 platform calls
+// exit() when its connection breaks), what the object holds is left to the
+// process, still held, so that a leak checker finds nothing lost.
+TApplication* const Application = new TApplication;
 
 QString TitleFromExeName(const QString& ExePath) {
     const qsizetype Slash = std::max(ExePath.lastIndexOf(u'/'), ExePath.lastIndexOf(u'\\'));
@@ -99,13 +100,6 @@ void TForm::closeEvent(QCloseEvent* Event) {
 }
 
 // ---- TApplication ----
-
-// Too late to take Qt down cleanly here (see Finalize); what is left goes
-// with the process.
-TApplication::~TApplication() {
-    static_cast<void>(FBlockedCloses.release());
-    static_cast<void>(FQtApp.release());
-}
 
 void TApplication::Initialize(int& Argc, char** Argv) {
     if (FQtApp)

@@ -47,12 +47,13 @@ private:
     bool FPlaced = false;
 };
 
+// The application object: there is one, Application, for the life of the
+// process.
 class TApplication {
 public:
     TApplication() = default;
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
-    ~TApplication();
 
     // Sets up the toolkit; Qt takes its own options (such as -platform)
     // from the command line, the program none.
@@ -150,7 +151,7 @@ private:
     bool FTerminated = false;
 };
 
-// The one application object.
+// The one application object, never destroyed.
 extern TApplication* const Application;
 
 // The default title: the executable's file name without its folder, cut at

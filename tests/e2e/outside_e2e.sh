@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# What other clients of the X server do to the program. One cuts its
+# connection (XKillClient), or the server itself goes: the program ends with
+# status 1 and Qt's line that says so. Under the sanitizers none of it gives
+# a report: what the program leaves to the process on purpose is no leak.
+#   outside_e2e.sh PROGRAM
+source "$(dirname "$0")/../../scripts/xsession.sh"
+program=$1
+
+start_x 1280x1024
+open_window() {
+    start_app "$program"
+    win=$(wait_window "Orvane Tree" 30) || fail "no window: $(cat "$WORK/app.log")"
+}
+# Ends with the status wanted, and no sanitizer said anything.
+expect_end() {
+    local status=$1 what=$2
+    wait_exit 60
+    [[ $EXIT_STATUS == "$status" ]] || fail "$what: the program ended with '$EXIT_STATUS', not $status"
+    ! grep -qE 'Sanitizer|runtime error' "$WORK/app.log" || fail "$what: a sanitizer reported"
+    echo "$what: the program ended with $status"
+}
+
+open_window
+xdotool windowkill "$win"
+expect_end 1 "connection cut"
+grep -q 'The X11 connection broke' "$WORK/app.log" || fail "connection cut: Qt's line is missing"
+
+open_window
+kill "$XVFB_PID"
+expect_end 1 "X server gone"
+grep -q 'The X11 connection broke' "$WORK/app.log" || fail "X server gone: Qt's line is missing"
+echo "PASS"
