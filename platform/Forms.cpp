@@ -5,6 +5,7 @@
 #include "SysUtils.h"
 #include "qt/AccessibleWindows.h"
 #include "qt/BlockedCloseRequests.h"
+#include "qt/DestroyedWindows.h"
 #include "qt/TeardownDeadline.h"
 
 #include <QApplication>
@@ -113,6 +114,11 @@ void TApplication::Initialize(int& Argc, char** Argv) {
         if (FMainForm && Window == FMainForm->windowHandle())
             Terminate();
     });
+    // So is the main form's window destroyed by another program.
+    FDestroyedWindows = std::make_unique<TDestroyedWindows>([this](QWindow* Window) {
+        if (FMainForm && Window == FMainForm->windowHandle())
+            Terminate();
+    });
     // The program ends by Terminate only, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     LoadQtTranslations(QLocale());
@@ -151,6 +157,7 @@ void TApplication::Finalize() {
         delete FForms.back();
     FQtTranslations.reset();
     FBlockedCloses.reset();
+    FDestroyedWindows.reset();
     const TTeardownDeadline Deadline(std::chrono::seconds(3));
     FQtApp.reset();
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# What other clients of the X server do to the program. One cuts its
-# connection (XKillClient), or the server itself goes: the program ends with
-# status 1 and Qt's line that says so. Under the sanitizers none of it gives
-# a report: what the program leaves to the process on purpose is no leak.
+# What other clients of the X server do to the program. One destroys its
+# window (XDestroyWindow), between drawings and while a tree grows: the
+# program ends as on a close request, with status 0 once its drawings are
+# done. One cuts its connection (XKillClient), or the server itself goes: the
+# program ends with status 1 and Qt's line that says so. Under the sanitizers
+# none of it gives a report: what the program leaves to the process on
+# purpose is no leak.
 #   outside_e2e.sh PROGRAM
 source "$(dirname "$0")/../../scripts/xsession.sh"
 program=$1
@@ -20,6 +23,23 @@ expect_end() {
     ! grep -qE 'Sanitizer|runtime error' "$WORK/app.log" || fail "$what: a sanitizer reported"
     echo "$what: the program ended with $status"
 }
+
+open_window
+xdotool windowclose "$win"
+expect_end 0 "window destroyed between drawings"
+
+# 1254 elements at 2 ms: the tree grows for some seconds.
+open_window
+xdotool windowfocus "$win"
+click_at "$win" 80 34
+xdotool key ctrl+a type 2
+click_at "$win" 100 500
+click_at "$win" 200 500
+sleep 0.5
+xdotool windowclose "$win"
+sleep 1
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended while its drawing was still growing"
+expect_end 0 "window destroyed while a tree grows"
 
 open_window
 xdotool windowkill "$win"
