@@ -3,8 +3,12 @@
 #include "Element.h"
 #include "Growth.h"
 #include "SysUtils.h"
+#include "ThreadStack.h"
 
 #include "ui_Main.h"
+
+#include <algorithm>
+#include <cstddef>
 
 TfrmMain* frmMain = nullptr;
 
@@ -25,6 +29,30 @@ TfrmMain::TfrmMain(QWidget* Parent) : TForm(Parent) {
 }
 
 namespace {
+
+// Under the innermost drawing the stack must still hold what is done from
+// inside it: the rest of its growth, a repaint, the error box with its own
+// event loop. Measured here below the deepest press: 38 KiB on X11 with the
+// error box (36 KiB under AddressSanitizer), 32 KiB on Wayland. This allows
+// twice as much.
+constexpr std::size_t StackReserve = 80 * 1024;
+
+// What the levels take, measured at each press that starts a drawing: the
+// stack left at the outermost one's press, and the most a level took on
+// average between it and a nested press (3.3 KiB here on X11 and Wayland,
+// 5.4 KiB under AddressSanitizer). A level is allowed twice that: its
+// growth may go deeper than where the press that measured it came.
+std::size_t StackAtOutermost = 0;
+std::size_t StackPerLevel = 0;
+
+void MeasureStack() {
+    const std::size_t Left = StackLeft();
+    if (ActiveDrawings == 0)
+        StackAtOutermost = Left;
+    else if (Left < StackAtOutermost)
+        StackPerLevel = std::max(StackPerLevel, (StackAtOutermost - Left) / ActiveDrawings);
+}
+
 // Counts a drawing as active for as long as it runs, also when it ends in an
 // error.
 class TActiveDrawing {
@@ -36,6 +64,14 @@ public:
 };
 } // namespace
 
+int MaxActiveDrawings() {
+    if (StackPerLevel == 0)
+        return NestingLimit; // nothing nested yet, or the system does not tell
+    const std::size_t Room = StackAtOutermost > StackReserve ? StackAtOutermost - StackReserve : 0;
+    // The outermost drawing runs in any case.
+    return static_cast<int>(std::clamp<std::size_t>(Room / (2 * StackPerLevel), 1, NestingLimit));
+}
+
 // Any button counts, with any modifiers. The click state advances only when
 // the press returns normally, after the whole tree: an error leaves it at 1,
 // so that the next press again ends a base from the same start.
@@ -45,7 +81,8 @@ void TfrmMain::imgPaperMouseDown(TObject*, TMouseButton, TShiftState, int X, int
         BaseStart = {X, Y};
         break;
     case 1: {
-        if (ActiveDrawings >= MaxActiveDrawings)
+        MeasureStack();
+        if (ActiveDrawings >= MaxActiveDrawings())
             return;
         const TActiveDrawing Active;
         BaseEnd = {X, Y};

@@ -33,9 +33,16 @@ extern TPoint BaseEnd;
 
 // Drawings nest when a press arrives while a tree grows. Each level holds a
 // press handling and a growth on the stack; a press that would start more
-// than this many at once is ignored.
-inline constexpr int MaxActiveDrawings = 64;
+// than MaxActiveDrawings() at once is ignored.
 extern int ActiveDrawings;
+
+// However much stack there is, no more drawings than this nest.
+inline constexpr int NestingLimit = 64;
+
+// The most drawings that may run at once: NestingLimit, or fewer where the
+// main thread's stack would not hold as many. What a level takes is
+// measured as the drawings nest; see Main.cpp.
+int MaxActiveDrawings();
 
 // Makes the whole paper white.
 void ClearPaper();

@@ -3,18 +3,24 @@
 // and every repaint of it, reports the deepest on exit, and fails if the bound
 // was ever passed or a drawing was left active. It also reports what the
 // start left of QT_XCB_NO_MITSHM in its environment, which processes it
-// starts would inherit. Given --long-pause-text TEXT, F12 in the window puts
-// TEXT into the pause field, as a paste would, and says so on the standard
-// output.
+// starts would inherit, and how much stack the drawings took: between the
+// presses and repaints, and at the deepest point the program reached (the
+// stack is painted at the start to tell). Given --long-pause-text TEXT, F12
+// in the window puts TEXT into the pause field, as a paste would, and says
+// so on the standard output.
 
 #include "Forms.h"
 #include "Main.h"
+#include "ThreadStack.h"
 
 #include <QEvent>
 #include <QKeySequence>
 #include <QShortcut>
 
+#include <alloca.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,26 +28,60 @@
 #include <string>
 
 namespace {
+
+constexpr unsigned char Paint = 0xA5;
+
+// The lowest address of the stack painted at the start, and its end.
+std::uintptr_t PaintedFrom = 0;
+std::uintptr_t PaintedTo = 0;
+
+// Fills the stack below the caller, down to near its end, with a pattern, so
+// that the deepest the program goes can be read at its end. Not checked by
+// AddressSanitizer: it writes and reads below the frames in use.
+__attribute__((noinline, no_sanitize("address"))) void PaintStack() {
+    const std::size_t Left = StackLeft();
+    if (Left == SIZE_MAX || Left < 64 * 1024)
+        return;
+    const std::size_t Bytes = Left - 32 * 1024;
+    auto* Area = static_cast<volatile unsigned char*>(alloca(Bytes));
+    for (std::size_t I = 0; I < Bytes; ++I)
+        Area[I] = Paint;
+    PaintedFrom = reinterpret_cast<std::uintptr_t>(Area);
+    PaintedTo = PaintedFrom + Bytes;
+}
+
+// The stack left at the deepest point the program went to since PaintStack.
+__attribute__((noinline, no_sanitize("address"))) std::size_t StackLeftAtDeepest() {
+    const auto* Byte = reinterpret_cast<const volatile unsigned char*>(PaintedFrom);
+    std::uintptr_t Deepest = PaintedFrom;
+    while (Deepest < PaintedTo && Byte[Deepest - PaintedFrom] == Paint)
+        ++Deepest;
+    // The stack's end lies as far below this frame as is left here.
+    const auto Here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    return Deepest - (Here - StackLeft());
+}
+
 class TNestingWatch : public QObject {
 public:
     int Deepest = 0;
-    // The stack at a press with no drawing active, and the deepest it went.
-    std::uintptr_t StackTop = 0;
-    std::uintptr_t StackLow = UINTPTR_MAX;
+    // The stack left at a press with no drawing active, and the least left
+    // at any press or repaint.
+    std::size_t LeftAtRest = 0;
+    std::size_t LeftLeast = SIZE_MAX;
 
 protected:
     bool eventFilter(QObject*, QEvent* Event) override {
-        const char Here = 0;
-        const auto Address = reinterpret_cast<std::uintptr_t>(&Here);
         switch (Event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-        case QEvent::Paint:
+        case QEvent::Paint: {
+            const std::size_t Left = StackLeft();
             Deepest = std::max(Deepest, ActiveDrawings);
             if (ActiveDrawings == 0)
-                StackTop = std::max(StackTop, Address);
-            StackLow = std::min(StackLow, Address);
+                LeftAtRest = std::max(LeftAtRest, Left);
+            LeftLeast = std::min(LeftLeast, Left);
             break;
+        }
         default:
             break;
         }
@@ -51,6 +91,7 @@ protected:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    PaintStack();
     // The harness's own option, taken out before Qt sees the command line.
     std::string LongPauseText;
     for (int I = 1; I + 1 < argc; ++I)
@@ -78,10 +119,14 @@ int main(int argc, char* argv[]) {
         std::fflush(stdout);
     });
     Application->Run();
-    std::printf("deepest nesting: %d of at most %d; active at the end: %d\n", Watch.Deepest,
-                MaxActiveDrawings, ActiveDrawings);
-    if (Watch.StackTop > Watch.StackLow)
-        std::printf("stack taken by the nesting: %zu KiB\n",
-                    static_cast<std::size_t>((Watch.StackTop - Watch.StackLow) / 1024));
-    return Watch.Deepest <= MaxActiveDrawings && ActiveDrawings == 0 ? 0 : 3;
+    std::printf("deepest nesting: %d of at most %d (%d for this stack); active at the end: %d\n",
+                Watch.Deepest, NestingLimit, MaxActiveDrawings(), ActiveDrawings);
+    if (Watch.LeftAtRest > Watch.LeftLeast && Watch.LeftAtRest != SIZE_MAX)
+        std::printf("stack taken by the nesting: %zu KiB of %zu KiB left at rest\n",
+                    (Watch.LeftAtRest - Watch.LeftLeast) / 1024, Watch.LeftAtRest / 1024);
+    if (PaintedFrom != 0 && Watch.LeftLeast != SIZE_MAX)
+        std::printf("stack taken below the deepest press or repaint: %zu KiB; left at the "
+                    "deepest point: %zu KiB\n",
+                    (Watch.LeftLeast - StackLeftAtDeepest()) / 1024, StackLeftAtDeepest() / 1024);
+    return Watch.Deepest <= NestingLimit && ActiveDrawings == 0 ? 0 : 3;
 }

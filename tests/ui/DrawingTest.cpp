@@ -1,5 +1,6 @@
 #include "Growth.h"
 #include "Main.h"
+#include "ThreadStack.h"
 
 #include "EventLoop.h"
 #include "ModalBoxes.h"
@@ -11,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -166,34 +167,34 @@ TEST_F(DrawingTest, NestedPressDrawsNewTreeThenOuterResumes) {
 }
 
 // Presses keep arriving while trees grow, each from inside the drawing before
-// it: at most MaxActiveDrawings nest; the presses beyond change nothing.
+// it: at most NestingLimit nest, where the stack holds them (the main
+// thread's 8 MiB do); the presses beyond change nothing.
 TEST_F(DrawingTest, NestingIsBounded) {
-    constexpr int Presses = MaxActiveDrawings + 6;
-    std::vector<std::uintptr_t> Depths; // of the stack at each press
+    constexpr int Presses = NestingLimit + 6;
+    std::vector<std::size_t> Depths; // the stack left at each press
     int Sent = 0;
     std::function<void()> Next = [&] {
         if (++Sent > Presses)
             return;
         QTimer::singleShot(0, Next); // fires inside the drawing this press starts
-        const char Here = 0;
-        Depths.push_back(reinterpret_cast<std::uintptr_t>(&Here));
+        Depths.push_back(StackLeft());
         Press(420 + Sent, 300);
     };
     Press(400, 300);
     QTimer::singleShot(0, Next);
     Press(420, 300); // the outermost drawing
     EXPECT_EQ(ActiveDrawings, 0);
+    ASSERT_EQ(MaxActiveDrawings(), NestingLimit);
     // Each drawing sets the end before it draws: the last one that started
-    // was the one at nesting level MaxActiveDrawings.
-    EXPECT_EQ(BaseEnd, (TPoint{420 + MaxActiveDrawings - 1, 300}));
+    // was the one at nesting level NestingLimit.
+    EXPECT_EQ(BaseEnd, (TPoint{420 + NestingLimit - 1, 300}));
     // Each of the drawings flipped the click state once, from 1: back at 1.
     EXPECT_EQ(ClickCount, 1);
 
     ASSERT_EQ(Depths.size(), static_cast<std::size_t>(Presses));
-    const std::uintptr_t PerLevel =
-        (Depths[0] - Depths[MaxActiveDrawings - 2]) / (MaxActiveDrawings - 2);
+    const std::size_t PerLevel = (Depths[0] - Depths[NestingLimit - 2]) / (NestingLimit - 2);
     RecordProperty("StackBytesPerNestingLevel", std::to_string(PerLevel));
-    std::printf("stack per nesting level: %zu bytes\n", static_cast<std::size_t>(PerLevel));
+    std::printf("stack per nesting level: %zu bytes\n", PerLevel);
 }
 
 TEST_F(DrawingTest, PauseTextIsConvertedForEveryElement) {
