@@ -114,10 +114,15 @@ void TApplication::Initialize(int& Argc, char** Argv) {
         if (FMainForm && Window == FMainForm->windowHandle())
             Terminate();
     });
-    // So is the main form's window destroyed by another program.
+    // So is the main form's window destroyed by another program. Any other
+    // window destroyed so (the error box) is closed, as if it had been
+    // asked to close: a box would otherwise wait for ever for its answer.
     FDestroyedWindows = std::make_unique<TDestroyedWindows>([this](QWindow* Window) {
         if (FMainForm && Window == FMainForm->windowHandle())
             Terminate();
+        else
+            QMetaObject::invokeMethod(
+                Window, [Window] { Window->close(); }, Qt::QueuedConnection);
     });
     // The program ends by Terminate only, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -8,7 +8,8 @@
 // Qt's X11 platform takes (QXcbConnection::handleXcbEvent) and hands to the
 // window's QXcbWindow, which does nothing with it: Qt goes on as if the
 // window were there, so that a program whose main window is gone would
-// live on with no window, for ever. The event is seen here as Qt takes it
+// live on with no window, for ever, and a modal box that is gone would wait
+// for ever for its answer. The event is seen here as Qt takes it
 // from the server, through Qt's public filter of native events. Wayland
 // and Windows need nothing: no other client can destroy a window there.
 // What would let it go: a Qt that tells a window destroyed from outside

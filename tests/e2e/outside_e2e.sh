@@ -2,13 +2,14 @@
 # What other clients of the X server do to the program. One destroys its
 # window (XDestroyWindow), between drawings and while a tree grows: the
 # program ends as on a close request, with status 0 once its drawings are
-# done. One cuts its connection (XKillClient), or the server itself goes: the
-# program ends with status 1 and Qt's line that says so. Under the sanitizers
-# none of it gives a report: what the program leaves to the process on
-# purpose is no leak.
+# done. One destroys its error box: the box counts as answered. One cuts its
+# connection (XKillClient), or the server itself goes: the program ends with
+# status 1 and Qt's line that says so. Under the sanitizers none of it gives
+# a report: what the program leaves to the process on purpose is no leak.
 #   outside_e2e.sh PROGRAM
 source "$(dirname "$0")/../../scripts/xsession.sh"
 program=$1
+title=$(basename "$program") # the error box's caption
 
 start_x 1280x1024
 open_window() {
@@ -40,6 +41,24 @@ xdotool windowclose "$win"
 sleep 1
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended while its drawing was still growing"
 expect_end 0 "window destroyed while a tree grows"
+
+# The error box destroyed is as if answered: the program goes on.
+open_window
+xdotool windowfocus "$win"
+click_at "$win" 80 34
+xdotool key ctrl+a type x
+click_at "$win" 100 500
+click_at "$win" 200 500
+box=$(wait_window "$title" 30) || fail "no error box"
+xdotool windowclose "$box"
+poll 10 eval '! window_shown "$title" >/dev/null' || fail "the error box stayed"
+click_at "$win" 80 34
+xdotool key ctrl+a type 0
+click_at "$win" 300 500
+sleep 0.5
+window_shown "$title" >/dev/null && fail "the program did not go on after its box went"
+xdotool windowclose "$win"
+expect_end 0 "error box destroyed, then the window"
 
 open_window
 xdotool windowkill "$win"
