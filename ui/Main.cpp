@@ -32,9 +32,9 @@ namespace {
 
 // Under the innermost drawing the stack must still hold what is done from
 // inside it: the rest of its growth, a repaint, the error box with its own
-// event loop. Measured here below the deepest press: 38 KiB on X11 with the
-// error box (36 KiB under AddressSanitizer), 32 KiB on Wayland. This allows
-// twice as much.
+// event loop. Measured here below the deepest press or repaint, with the
+// error box: 38 KiB on X11 (36 KiB under AddressSanitizer), 37 KiB on
+// Wayland. This allows twice as much.
 constexpr std::size_t StackReserve = 80 * 1024;
 
 // What the levels take, measured at each press that starts a drawing: the

@@ -4,8 +4,8 @@
 // was ever passed or a drawing was left active. It also reports what the
 // start left of QT_XCB_NO_MITSHM in its environment, which processes it
 // starts would inherit, and how much stack the drawings took: between the
-// presses and repaints, and at the deepest point the program reached (the
-// stack is painted at the start to tell). Given --long-pause-text TEXT, F12
+// presses and repaints, and at the deepest point the program reached from
+// the first press on (the stack is painted then to tell). Given --long-pause-text TEXT, F12
 // in the window puts TEXT into the pause field, as a paste would, and says
 // so on the standard output.
 
@@ -31,12 +31,12 @@ namespace {
 
 constexpr unsigned char Paint = 0xA5;
 
-// The lowest address of the stack painted at the start, and its end.
+// The lowest address of the stack painted at the first press, and its end.
 std::uintptr_t PaintedFrom = 0;
 std::uintptr_t PaintedTo = 0;
 
 // Fills the stack below the caller, down to near its end, with a pattern, so
-// that the deepest the program goes can be read at its end. Not checked by
+// that the deepest the program goes from then on can be read at its end. Not checked by
 // AddressSanitizer: it writes and reads below the frames in use.
 __attribute__((noinline, no_sanitize("address"))) void PaintStack() {
     const std::size_t Left = StackLeft();
@@ -75,6 +75,10 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::Paint: {
+            // From the first press on: the start goes deeper than the
+            // drawings on some platforms (Wayland).
+            if (PaintedFrom == 0 && Event->type() != QEvent::Paint)
+                PaintStack();
             const std::size_t Left = StackLeft();
             Deepest = std::max(Deepest, ActiveDrawings);
             if (ActiveDrawings == 0)
@@ -91,7 +95,6 @@ protected:
 } // namespace
 
 int main(int argc, char* argv[]) {
-    PaintStack();
     // The harness's own option, taken out before Qt sees the command line.
     std::string LongPauseText;
     for (int I = 1; I + 1 < argc; ++I)
@@ -124,9 +127,11 @@ int main(int argc, char* argv[]) {
     if (Watch.LeftAtRest > Watch.LeftLeast && Watch.LeftAtRest != SIZE_MAX)
         std::printf("stack taken by the nesting: %zu KiB of %zu KiB left at rest\n",
                     (Watch.LeftAtRest - Watch.LeftLeast) / 1024, Watch.LeftAtRest / 1024);
-    if (PaintedFrom != 0 && Watch.LeftLeast != SIZE_MAX)
+    if (PaintedFrom != 0 && Watch.LeftLeast != SIZE_MAX) {
+        const std::size_t LeftAtDeepest = StackLeftAtDeepest();
         std::printf("stack taken below the deepest press or repaint: %zu KiB; left at the "
                     "deepest point: %zu KiB\n",
-                    (Watch.LeftLeast - StackLeftAtDeepest()) / 1024, StackLeftAtDeepest() / 1024);
+                    (Watch.LeftLeast - LeftAtDeepest) / 1024, LeftAtDeepest / 1024);
+    }
     return Watch.Deepest <= NestingLimit && ActiveDrawings == 0 ? 0 : 3;
 }
