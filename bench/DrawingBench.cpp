@@ -5,6 +5,7 @@
 
 #include "Growth.h"
 #include "Main.h"
+#include "Measure.h"
 #include "PaperPress.h"
 
 #include <QAbstractEventDispatcher>
@@ -22,34 +23,12 @@
 
 namespace {
 
-// Nanoseconds per element of each run, for the ratios: from its fastest
-// iteration, the one least disturbed by whatever else the machine does.
+// Nanoseconds per element of each run, for the ratios.
 std::map<std::string, double> NsPerElement;
 
-std::int64_t CountElements(TPoint A, TPoint B) {
-    std::int64_t Count = 0;
-    GrowTree(A, B, [&](TPoint, TPoint, TPoint, TPoint, TPoint) { ++Count; });
-    return Count;
-}
-
-using Clock = std::chrono::steady_clock;
-double Since(Clock::time_point Start) {
-    return std::chrono::duration<double>(Clock::now() - Start).count();
-}
-
-// Runs Body (which handles Elements elements) once per iteration, timing each.
-template <class TBody>
-void Measure(benchmark::State& State, const std::string& Name, std::int64_t Elements, TBody Body) {
-    double Fastest = 1e300;
-    for (auto _ : State) {
-        const auto Start = Clock::now();
-        Body();
-        const double Seconds = Since(Start);
-        State.SetIterationTime(Seconds);
-        Fastest = std::min(Fastest, Seconds);
-    }
-    State.SetItemsProcessed(Elements * State.iterations());
-    NsPerElement[Name] = Fastest * 1e9 / static_cast<double>(Elements);
+void Record(benchmark::State& State, const std::string& Name, std::int64_t Elements,
+            double Seconds) {
+    NsPerElement[Name] = Seconds * 1e9 / static_cast<double>(Elements);
     State.counters["ns_per_element"] = NsPerElement[Name];
 }
 
@@ -59,11 +38,13 @@ void BM_PaintElements(benchmark::State& State) {
     QImage Bitmap(800, 600, QImage::Format_RGB32);
     Bitmap.fill(Qt::white);
     TCanvas Canvas(Bitmap, {});
-    Measure(State, "paint", CountElements({0, 0}, {799, 599}), [&] {
+    const std::int64_t Elements = CountElements({0, 0}, {799, 599});
+    const TSeries Series = Measure(State, Elements, [&] {
         GrowTree({0, 0}, {799, 599}, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
             PaintElement(Canvas, A, B, C, D, E);
         });
     });
+    Record(State, "paint", Elements, Series.Fastest());
 }
 BENCHMARK(BM_PaintElements)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -85,16 +66,37 @@ private:
     QMetaObject::Connection FConnection;
 };
 
-// Grows the tree on A-B in the real window from two presses, with the given
-// pause. (The first press only stores the start.)
-void MeasureInWindow(benchmark::State& State, const std::string& Name, TPoint A, TPoint B,
-                     const std::string& Pause) {
-    frmMain->lbledtSpeed->setText(QString::fromStdString(Pause));
-    Measure(State, Name, CountElements(A, B), [&] {
+// Grows the tree on A-B in the real window from two presses at pause 0.
+// (The first press only stores the start.) On Wayland, each round is set
+// beside a round of the plain wl_shm client growing the same tree: the
+// median of each.
+void MeasureInWindow(benchmark::State& State, const std::string& Name, TPoint A, TPoint B) {
+    frmMain->lbledtSpeed->setText(QStringLiteral("0"));
+    const bool WithFloor = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    TSeries Floor;
+    const std::int64_t Elements = CountElements(A, B);
+    const TSeries Series = Measure(State, Elements, [&]() -> std::optional<double> {
         ClickCount = 0;
         PressPaper(A);
+        const auto Start = std::chrono::steady_clock::now();
         PressPaper(B);
+        const double Seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        if (WithFloor) {
+            State.PauseTiming();
+            const std::optional<TFloorRound> Round = RunFloor(QStringLiteral("wayland"), A, B);
+            State.ResumeTiming();
+            if (!Round)
+                return std::nullopt;
+            Floor.Add(Round->LoopNs * static_cast<double>(Elements) / 1e9);
+        }
+        return Seconds;
     });
+    if (Series.Empty())
+        return;
+    Record(State, Name, Elements, WithFloor ? Series.Median() : Series.Fastest());
+    if (!Floor.Empty())
+        Record(State, Name + "_floor", Elements, Floor.Median());
 }
 
 // The diagonal tree at pause 0 with every repaint; arg 1 repaints the whole
@@ -104,7 +106,7 @@ void BM_DiagonalTreeInWindow(benchmark::State& State) {
     std::optional<WholePaperRepaints> WholeRepaints;
     if (Whole)
         WholeRepaints.emplace();
-    MeasureInWindow(State, Whole ? "window_whole" : "window_region", {0, 0}, {799, 599}, "0");
+    MeasureInWindow(State, Whole ? "window_whole" : "window_region", {0, 0}, {799, 599});
 }
 BENCHMARK(BM_DiagonalTreeInWindow)
     ->ArgName("whole")
@@ -121,19 +123,9 @@ BENCHMARK(BM_DiagonalTreeInWindow)
 
 // The tree (100,500)-(200,500) at pause 0, nearly all of it on the paper.
 void BM_TreeInWindow(benchmark::State& State) {
-    MeasureInWindow(State, "tree", {100, 500}, {200, 500}, "0");
+    MeasureInWindow(State, "tree", {100, 500}, {200, 500});
 }
-BENCHMARK(BM_TreeInWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The pace: the time per element against the pause asked for.
-void BM_Pace(benchmark::State& State) {
-    const int Pause = static_cast<int>(State.range(0));
-    const std::string Name = "pace_" + std::to_string(Pause);
-    MeasureInWindow(State, Name, {100, 500}, {200, 500}, std::to_string(Pause));
-    State.counters["time_over_pause"] = NsPerElement[Name] / (Pause * 1e6);
-}
-BENCHMARK(BM_Pace)->ArgName("pause")->Arg(1)->Arg(10)->Iterations(1)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_TreeInWindow)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Writes each figure, nanoseconds per element, as a line "NAME VALUE": for
 // setting the figures of one platform against another's.
@@ -171,12 +163,9 @@ int main(int argc, char* argv[]) {
     std::printf("\nRatios on the %s platform:\n", qPrintable(QGuiApplication::platformName()));
     Ratio("whole-paper repaints / region repaints", "window_whole", "window_region");
     Ratio("window per element / painting alone", "window_region", "paint");
-    if (NsPerElement.count("pace_1"))
-        std::printf("%-44s %8.3f\n", "time per element / pause, at 1 ms",
-                    NsPerElement["pace_1"] / 1e6);
-    if (NsPerElement.count("pace_10"))
-        std::printf("%-44s %8.3f\n", "time per element / pause, at 10 ms",
-                    NsPerElement["pace_10"] / 1e7);
+    // Against the plain client, where there is one (goal: at most 1.5).
+    Ratio("tree (100,500)-(200,500), loop: program / floor", "tree", "tree_floor");
+    Ratio("diagonal, loop: program / floor", "window_region", "window_region_floor");
     if (Figures)
         WriteFigures(Figures);
     Application->Finalize();

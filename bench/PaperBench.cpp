@@ -1,32 +1,28 @@
 // The drawing as a user gets it on an X server: the real window, presses that
 // come through the X server (XTest), every element painted, repainted, paced
-// and followed by a pass of the event loop. Each figure is set against its
-// floor, the leanest Qt code that does the same work per element:
-//   - the floor replay paints the same elements into a bitmap of a plain
-//     widget, repaints what each touched, yields and runs one pass of the
-//     event loop, from a timer of the main loop;
-//   - the system-call floor takes the yield and the event-loop pass alone,
-//     with the growth, for trees whose elements mostly fall off the paper.
-// Also a full repaint of a window of 3840 x 2160, exposed after being
-// covered. Prints the ratios at the end.
+// and followed by a pass of the event loop. Each round of the program is set
+// beside a round of its true floor, a plain xcb client without Qt that
+// paints the same elements and puts each one's box into its window
+// (bench_floor_x11): the medians of each, as ratios. Also a full repaint of
+// a window of 3840 x 2160, exposed after being covered. Prints the ratios at
+// the end.
 //   bench_paper   (on an X server: DISPLAY, a screen of at least 3840 x 2160)
 
 #include "Element.h"
+#include "FloorPaint.h"
 #include "Growth.h"
 #include "Main.h"
+#include "Measure.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
+#include <QRegion>
 #include <QTest>
-#include <QTimer>
-#include <QWidget>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <xcb/xcb.h>
 #undef Expose // Xlib's event number, not Qt's event type
@@ -36,22 +32,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <map>
+#include <optional>
 #include <string>
-#include <thread>
 
 namespace {
 
 Display* Dpy = nullptr; // the benchmark's own connection, for XTest and covering
 std::map<std::string, double> NsPerElement;
 std::map<std::string, double> Milliseconds;
-
-std::int64_t CountElements(TPoint A, TPoint B) {
-    std::int64_t Count = 0;
-    GrowTree(A, B, [&](TPoint, TPoint, TPoint, TPoint, TPoint) { ++Count; });
-    return Count;
-}
 
 // Waits, handling events, until the condition holds (at most 10 minutes).
 template <class TCondition> bool WaitFor(TCondition Condition) {
@@ -76,142 +65,95 @@ void Click(TPoint At) {
     XFlush(Dpy);
 }
 
-// The tree on A-B grown in the program's window from two real clicks, at the
-// given pause: from the second click to the end of the drawing.
-void BM_Program(benchmark::State& State, std::string Name, TPoint A, TPoint B, std::string Pause) {
-    frmMain->lbledtSpeed->setText(QString::fromStdString(Pause));
+// The box of the last element whose painting changes a pixel of the paper:
+// once the X server shows it as the paper has it at the end, it shows the
+// whole tree (each repaint sends everything changed before it).
+QRect LastChangingBox(TPoint A, TPoint B) {
+    QImage Paper(800, 600, QImage::Format_RGB32);
+    Paper.fill(Qt::white);
+    TCanvas Canvas(Paper, {});
+    const TFloorImage Bounds(800, 600);
+    QRect Last;
+    GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
+        const TRect Box = Bounds.Box(A, B, C, D, E);
+        const QRect Rect(Box.Left, Box.Top, Box.Right - Box.Left, Box.Bottom - Box.Top);
+        const QImage Before = Rect.isEmpty() ? QImage() : Paper.copy(Rect);
+        PaintElement(Canvas, A, B, C, D, E);
+        if (!Rect.isEmpty() && Paper.copy(Rect) != Before)
+            Last = Rect;
+    });
+    return Last;
+}
+
+// Whether the X server shows Box of the paper as the paper's bitmap has it.
+bool ServerShows(const QRect& Box) {
+    const QPoint At = frmMain->imgPaper->mapTo(frmMain, Box.topLeft());
+    XImage* Shown = XGetImage(Dpy, frmMain->winId(), At.x(), At.y(), Box.width(), Box.height(),
+                              AllPlanes, ZPixmap);
+    if (!Shown)
+        return false;
+    const QImage& Paper = *frmMain->imgPaper->Bitmap();
+    // Where the field and its caption lie over the paper, the server shows
+    // them.
+    QRegion Covered;
+    for (const QWidget* Control : frmMain->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (Control != frmMain->imgPaper && Control->isVisible())
+            Covered += Control->geometry();
+    bool Same = true;
+    for (int Y = 0; Same && Y < Box.height(); ++Y)
+        for (int X = 0; Same && X < Box.width(); ++X)
+            Same =
+                Covered.contains(frmMain->imgPaper->mapTo(frmMain, Box.topLeft() + QPoint(X, Y))) ||
+                (XGetPixel(Shown, X, Y) & 0xFFFFFF) ==
+                    (Paper.pixel(Box.left() + X, Box.top() + Y) & 0xFFFFFF);
+    XDestroyImage(Shown);
+    return Same;
+}
+
+// The tree on A-B grown in the program's window from two real clicks at
+// pause 0, each round beside a round of the plain client: from the second
+// click to the end of the drawing (the loop), and, where asked, on to the X
+// server showing the last change (to the screen).
+void BM_AgainstFloor(benchmark::State& State, std::string Name, TPoint A, TPoint B, bool ToScreen) {
+    frmMain->lbledtSpeed->setText(QStringLiteral("0"));
     const std::int64_t Elements = CountElements(A, B);
-    double Fastest = 1e300;
-    for (auto _ : State) {
+    const QRect Last = ToScreen ? LastChangingBox(A, B) : QRect();
+    const QPoint FloorAt = frmMain->geometry().topRight() + QPoint(100, 0);
+    const QStringList FloorPlace{QString::number(FloorAt.x()), QString::number(FloorAt.y())};
+    TSeries Screen, FloorLoop, FloorScreen;
+    const TSeries Loop = Measure(State, Elements, [&]() -> std::optional<double> {
         ClickCount = 0;
         Click(A);
-        if (!WaitFor([] { return ClickCount == 1; })) {
-            State.SkipWithError("the first click did not arrive");
-            return;
-        }
+        if (!WaitFor([] { return ClickCount == 1; }))
+            return std::nullopt;
         QElapsedTimer Clock;
         Clock.start();
         Click(B);
-        if (!WaitFor([] { return ClickCount == 0 && ActiveDrawings == 0; })) {
-            State.SkipWithError("the drawing did not end");
-            return;
-        }
-        const double Seconds = static_cast<double>(Clock.nsecsElapsed()) / 1e9;
-        State.SetIterationTime(Seconds);
-        Fastest = std::min(Fastest, Seconds);
-    }
-    NsPerElement[Name] = Fastest * 1e9 / static_cast<double>(Elements);
-    State.counters["us_per_element"] = NsPerElement[Name] / 1e3;
-}
-
-// The leanest program that shows the same elements: a widget with a bitmap,
-// a painter kept open on it, a repaint of each element's box.
-class TFloorPaper : public QWidget {
-public:
-    TFloorPaper() : Bitmap(800, 600, QImage::Format_RGB32) {
-        resize(800, 600);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        Bitmap.fill(Qt::white);
-    }
-    QImage Bitmap;
-    std::function<void()> OnPress;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override {
-        if (OnPress)
-            OnPress();
-    }
-    void paintEvent(QPaintEvent* Event) override {
-        QPainter Painter(this);
-        Painter.drawImage(Event->rect(), Bitmap, Event->rect());
-    }
-};
-
-void BM_Floor(benchmark::State& State, std::string Name, TPoint A, TPoint B, bool InPress) {
-    TFloorPaper Floor;
-    Floor.move(frmMain->pos());
-    Floor.show();
-    if (!QTest::qWaitForWindowExposed(&Floor)) {
-        State.SkipWithError("the floor's window did not show");
-        return;
-    }
-    const std::int64_t Elements = CountElements(A, B);
-    const QBrush Yellow(Qt::yellow);
-    const QBrush Black(Qt::black);
-    const QRect Paper = Floor.Bitmap.rect();
-    double Fastest = 1e300;
-    for (auto _ : State) {
-        Floor.Bitmap.fill(Qt::white);
-        Floor.update();
-        QCoreApplication::processEvents();
-        QElapsedTimer Clock;
-        bool Done = false;
-        // From the main loop, or from a press on the floor's window.
-        auto Body = [&] {
-            Clock.start();
-            QPainter Painter(&Floor.Bitmap);
-            Painter.setPen(Qt::black);
-            GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
-                const QRect Box = QRect(QPoint(std::min({A.X, B.X, C.X, D.X, E.X}),
-                                               std::min({A.Y, B.Y, C.Y, D.Y, E.Y})),
-                                        QPoint(std::max({A.X, B.X, C.X, D.X, E.X}),
-                                               std::max({A.Y, B.Y, C.Y, D.Y, E.Y})))
-                                      .adjusted(-1, -1, 1, 1);
-                if (Box.intersects(Paper)) {
-                    PaintElement(
-                        [&](std::initializer_list<TPoint> Points, TColor Colour) {
-                            QPoint Corners[4];
-                            int Count = 0;
-                            for (const TPoint& P : Points)
-                                Corners[Count++] = {P.X, P.Y};
-                            Painter.setBrush(Colour == clYellow ? Yellow : Black);
-                            Painter.drawPolygon(Corners, Count);
-                        },
-                        A, B, C, D, E);
-                    Floor.update(Box & Paper);
-                }
-                std::this_thread::yield();
-                QCoreApplication::processEvents();
-            });
-            Done = true;
-        };
-        if (InPress) {
-            Floor.OnPress = Body;
-            const QPoint At = Floor.mapToGlobal(QPoint(790, 590));
-            XTestFakeMotionEvent(Dpy, -1, At.x(), At.y(), CurrentTime);
-            XTestFakeButtonEvent(Dpy, 1, True, CurrentTime);
-            XTestFakeButtonEvent(Dpy, 1, False, CurrentTime);
-            XFlush(Dpy);
-        } else {
-            QTimer::singleShot(0, Body);
-        }
-        WaitFor([&] { return Done; });
-        const double Seconds = static_cast<double>(Clock.nsecsElapsed()) / 1e9;
-        State.SetIterationTime(Seconds);
-        Fastest = std::min(Fastest, Seconds);
-    }
-    NsPerElement[Name] = Fastest * 1e9 / static_cast<double>(Elements);
-    State.counters["us_per_element"] = NsPerElement[Name] / 1e3;
-}
-
-// The two system calls of every element (the yield of pause 0 and the poll
-// of the event-loop pass) and the growth, with nothing painted.
-void BM_SystemCallFloor(benchmark::State& State, std::string Name, TPoint A, TPoint B) {
-    const std::int64_t Elements = CountElements(A, B);
-    double Fastest = 1e300;
-    for (auto _ : State) {
-        QElapsedTimer Clock;
-        Clock.start();
-        GrowTree(A, B, [](TPoint, TPoint, TPoint, TPoint, TPoint) {
-            std::this_thread::yield();
+        if (!WaitFor([] { return ClickCount == 0 && ActiveDrawings == 0; }))
+            return std::nullopt;
+        const double Looped = static_cast<double>(Clock.nsecsElapsed()) / 1e9;
+        while (!Last.isEmpty() && !ServerShows(Last))
             QCoreApplication::processEvents();
-        });
-        const double Seconds = static_cast<double>(Clock.nsecsElapsed()) / 1e9;
-        State.SetIterationTime(Seconds);
-        Fastest = std::min(Fastest, Seconds);
-    }
-    NsPerElement[Name] = Fastest * 1e9 / static_cast<double>(Elements);
-    State.counters["us_per_element"] = NsPerElement[Name] / 1e3;
+        Screen.Add(static_cast<double>(Clock.nsecsElapsed()) / 1e9);
+        State.PauseTiming();
+        const std::optional<TFloorRound> Round = RunFloor(QStringLiteral("x11"), A, B, FloorPlace);
+        State.ResumeTiming();
+        if (!Round)
+            return std::nullopt;
+        FloorLoop.Add(Round->LoopNs);
+        FloorScreen.Add(Round->ScreenNs);
+        return Looped;
+    });
+    if (Loop.Empty() || FloorLoop.Empty())
+        return;
+    const double N = static_cast<double>(Elements);
+    NsPerElement[Name + "_loop"] = Loop.Median() * 1e9 / N;
+    if (ToScreen)
+        NsPerElement[Name + "_screen"] = Screen.Median() * 1e9 / N;
+    NsPerElement[Name + "_floor_loop"] = FloorLoop.Median();
+    NsPerElement[Name + "_floor_screen"] = FloorScreen.Median();
+    State.counters["us_per_element"] = NsPerElement[Name + "_loop"] / 1e3;
+    State.counters["floor_us_per_element"] = NsPerElement[Name + "_floor_loop"] / 1e3;
 }
 
 // A window of 3840 x 2160 with a tree on its paper, covered by another window
@@ -305,48 +247,33 @@ int main(int argc, char* argv[]) {
     if (!QTest::qWaitForWindowExposed(frmMain))
         return 1;
 
-    const TPoint TreeA{100, 500}, TreeB{200, 500};
-    const TPoint DiagonalA{0, 0}, DiagonalB{799, 599};
     auto Register = [](const char* Name, auto Function, int Iterations, auto... Args) {
         benchmark::RegisterBenchmark(Name, Function, Args...)
             ->Iterations(Iterations)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     };
-    Register("tree_on_paper/program", BM_Program, 10, "tree", TreeA, TreeB, "0");
-    Register("tree_on_paper/floor", BM_Floor, 10, "tree_floor", TreeA, TreeB, false);
-    Register("tree_on_paper/floor_in_press", BM_Floor, 10, "tree_floor_in_press", TreeA, TreeB,
-             true);
-    Register("diagonal/program", BM_Program, 3, "diagonal", DiagonalA, DiagonalB, "0");
-    Register("diagonal/system_calls", BM_SystemCallFloor, 3, "diagonal_floor", DiagonalA,
-             DiagonalB);
-    Register("pace/1ms", BM_Program, 1, "pace_1", TreeA, TreeB, "1");
-    Register("pace/10ms", BM_Program, 1, "pace_10", TreeA, TreeB, "10");
-    benchmark::RegisterBenchmark("large_expose/3840x2160", BM_LargeExpose)
-        ->Iterations(20)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    Register("tree_on_paper/against_floor", BM_AgainstFloor, 15, "tree", TPoint{100, 500},
+             TPoint{200, 500}, true);
+    Register("diagonal/against_floor", BM_AgainstFloor, 5, "diagonal", TPoint{0, 0},
+             TPoint{799, 599}, false);
+    Register("large_expose/3840x2160", BM_LargeExpose, 20);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    auto Ratio = [](const char* What, const char* Over, const char* Under) {
-        if (NsPerElement.count(Over) && NsPerElement.count(Under))
-            std::printf("%-52s %8.2f\n", What, NsPerElement[Over] / NsPerElement[Under]);
+    // The goal for each: at most 1.5 times the floor.
+    auto Ratio = [](const char* What, const std::string& Program, const std::string& Floor) {
+        if (NsPerElement.count(Program) && NsPerElement.count(Floor))
+            std::printf("%-52s %8.2f  (%.2f / %.2f us)\n", What,
+                        NsPerElement[Program] / NsPerElement[Floor], NsPerElement[Program] / 1e3,
+                        NsPerElement[Floor] / 1e3);
     };
-    std::printf("\nRatios on the X server (QT_XCB_NO_MITSHM %s):\n",
+    std::printf("\nRatios on the X server, program / plain xcb client, medians per element"
+                " (QT_XCB_NO_MITSHM %s):\n",
                 qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM") ? "set" : "not set");
-    Ratio("tree (100,500)-(200,500), pause 0: program / floor", "tree", "tree_floor");
-    Ratio("diagonal, pause 0: program / system calls and growth", "diagonal", "diagonal_floor");
-    for (const int Pause : {1, 10}) {
-        const std::string Name = "pace_" + std::to_string(Pause);
-        if (NsPerElement.count(Name))
-            std::printf("%-52s %8.3f\n",
-                        ("time per element / pause, at " + std::to_string(Pause) + " ms").c_str(),
-                        NsPerElement[Name] / (Pause * 1e6));
-    }
-    if (NsPerElement.count("tree"))
-        std::printf("%-52s %8.1f\n", "tree (100,500)-(200,500): us per element",
-                    NsPerElement["tree"] / 1e3);
+    Ratio("tree (100,500)-(200,500), pause 0, to the screen", "tree_screen", "tree_floor_screen");
+    Ratio("tree (100,500)-(200,500), pause 0, loop", "tree_loop", "tree_floor_loop");
+    Ratio("diagonal (0,0)-(799,599), pause 0, loop", "diagonal_loop", "diagonal_floor_loop");
     if (Milliseconds.count("large_repaint"))
         std::printf("%-52s %8.2f\n", "whole window of 3840 x 2160 painted anew, ms",
                     Milliseconds["large_repaint"]);

@@ -12,7 +12,7 @@ if [[ ! -d $old/src ]]; then
     mkdir -p "$old"
     git worktree add --detach "$old/src" "$rev" >/dev/null
 fi
-cp bench/*.cpp bench/CMakeLists.txt "$old/src/bench/"
+cp bench/*.cpp bench/*.h bench/CMakeLists.txt "$old/src/bench/"
 cmake -S "$old/src" -B "$old/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF >/dev/null
 cmake --build "$old/build" --target bench_paper >/dev/null
 cmake --build "$build" --target bench_paper >/dev/null

@@ -13,8 +13,8 @@ run_packages=(
     # build
     cmake ninja-build g++ make
     qt6-base-dev qt6-base-private-dev libgl-dev
-    # Qt's platform for a Wayland desktop
-    qt6-wayland
+    # Qt's platform for a Wayland desktop; libxcb, for pacing repaints on X11
+    qt6-wayland libxcb1-dev
 )
 test_packages=(
     # tests and benchmarks
@@ -23,6 +23,9 @@ test_packages=(
     xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev openbox
     # a Wayland compositor to test in
     weston
+    # the plain Wayland client the benchmarks set the program against (the
+    # X11 one takes libxcb, as the program does)
+    libwayland-dev wayland-protocols
     # the accessibility bus, and a client of it that reads what the program says
     dbus at-spi2-core python3-pyatspi
     # sanitizers, fuzzing and formatting
@@ -47,7 +50,7 @@ arm64_packages=(
     # the cross compiler, and what the program and its tests link, for arm64
     crossbuild-essential-arm64 pkgconf:arm64
     qt6-base-dev:arm64 qt6-base-private-dev:arm64 libgl-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
-    libx11-dev:arm64 libxtst-dev:arm64
+    libx11-dev:arm64 libxtst-dev:arm64 libxcb1-dev:arm64
     # Qt's Wayland platform for the arm64 program, and the emulator
     qt6-wayland:arm64 qemu-user
 )
