@@ -4,6 +4,7 @@
 #include "qt/DensePixels.h"
 #include "qt/LongTextField.h"
 #include "qt/WaylandFramePacing.h"
+#include "qt/X11FlushPacing.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -48,7 +49,9 @@ TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Butto
 
 } // namespace
 
-TImage::TImage(QWidget* Parent) : QWidget(Parent), FRepaints(new TWaylandFramePacing(*this)) {
+TImage::TImage(QWidget* Parent)
+    : QWidget(Parent), FX11Repaints(TX11FlushPacing::Create(*this)),
+      FRepaints(new TWaylandFramePacing(*this)) {
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -84,7 +87,11 @@ TCanvas* TImage::Canvas() {
 void TImage::Changed(const QRect& DeviceRect) {
     // Only what the drawing touched is repainted; nothing is painted before
     // the paint event.
-    FRepaints->Update(ScaleOutwards(DeviceRect, 1 / devicePixelRatioF()));
+    const QRect Rect = ScaleOutwards(DeviceRect, 1 / devicePixelRatioF());
+    if (FX11Repaints)
+        FX11Repaints->Update(Rect);
+    else
+        FRepaints->Update(Rect);
 }
 
 void TImage::paintEvent(QPaintEvent* Event) {

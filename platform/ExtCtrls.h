@@ -17,6 +17,7 @@
 #include <string>
 
 class TWaylandFramePacing;
+class TX11FlushPacing;
 
 // Shows its bitmap unscaled at its top-left corner, one bitmap pixel to one
 // screen pixel, also on dense screens: the bitmap and the press positions are
@@ -56,7 +57,10 @@ private:
     void Changed(const QRect& DeviceRect);
 
     TAlign FAlign = alNone;
-    TWaylandFramePacing* FRepaints; // a child of the control: see qt/WaylandFramePacing.h
+    // How changes are repainted, children of the control: paced by the
+    // X server where Qt runs on X11, else as qt/WaylandFramePacing.h says.
+    TX11FlushPacing* FX11Repaints;
+    TWaylandFramePacing* FRepaints;
     std::unique_ptr<QImage> FBitmap;
     std::unique_ptr<TCanvas> FCanvas;
 };

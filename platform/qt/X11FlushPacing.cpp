@@ -1,0 +1,152 @@
+#include "X11FlushPacing.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QRegion>
+#include <QTimerEvent>
+#include <QWindow>
+
+#if defined(ORVANE_HAVE_XCB)
+#if QT_CONFIG(xcb)
+#define ORVANE_X11_PACING
+#endif
+#endif
+
+#if defined(ORVANE_X11_PACING)
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr char MarkerName[] = "_ORVANE_TREE_REPAINT_TAKEN";
+constexpr int LostAfterMs = 16;
+// The posted event that asks for the repaint.
+const QEvent::Type RepaintEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+} // namespace
+
+TX11FlushPacing* TX11FlushPacing::Create(QWidget& Widget) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!X11 || !X11->connection())
+        return nullptr;
+    return new TX11FlushPacing(Widget, X11->connection());
+}
+
+TX11FlushPacing::TX11FlushPacing(QWidget& Widget, xcb_connection_t* Connection)
+    : QObject(&Widget), FWidget(Widget), FConnection(Connection) {
+    FAtomCookie = xcb_intern_atom(FConnection, 0, sizeof MarkerName - 1, MarkerName).sequence;
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+TX11FlushPacing::~TX11FlushPacing() {
+    if (QCoreApplication* App = QCoreApplication::instance())
+        App->removeNativeEventFilter(this);
+    if (FAtomCookie != 0)
+        std::free(xcb_intern_atom_reply(FConnection, {FAtomCookie}, nullptr));
+}
+
+void TX11FlushPacing::Update(const QRect& Rect) {
+    if (FPendingCount == FPending.size()) {
+        for (std::size_t I = 1; I < FPendingCount; ++I)
+            FPending[0] |= FPending[I];
+        FPendingCount = 1;
+    }
+    FPending[FPendingCount++] = Rect;
+    // The repaint comes with the next pass of the event loop, after the
+    // drawing call that made this change, unless a marker is on its way.
+    if (!FAwaiting && !FPosted) {
+        FPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(RepaintEvent));
+    }
+}
+
+bool TX11FlushPacing::event(QEvent* Event) {
+    if (Event->type() == RepaintEvent) {
+        FPosted = false;
+        if (!FAwaiting)
+            Repaint();
+        return true;
+    }
+    if (Event->type() == QEvent::Timer &&
+        static_cast<QTimerEvent*>(Event)->timerId() == FLost.timerId()) {
+        MarkerBack();
+        return true;
+    }
+    return QObject::event(Event);
+}
+
+void TX11FlushPacing::Repaint() {
+    if (FPendingCount == 0)
+        return;
+    QRegion Changed;
+    for (std::size_t I = 0; I < FPendingCount; ++I)
+        Changed += FPending[I];
+    FPendingCount = 0;
+    FWidget.repaint(Changed); // painted and handed to the server at once
+    const QWindow* Window = FWidget.window()->windowHandle();
+    if (FAtomCookie != 0) {
+        xcb_intern_atom_reply_t* Reply = xcb_intern_atom_reply(FConnection, {FAtomCookie}, nullptr);
+        FAtomCookie = 0;
+        FAtom = Reply ? Reply->atom : 0;
+        std::free(Reply);
+    }
+    if (!Window || FAtom == 0)
+        return; // nothing to pace by: the next change repaints at once
+    // Sent to the window with no event mask, the message goes to the client
+    // that made the window, this program, and to no one else.
+    xcb_client_message_event_t Marker;
+    std::memset(&Marker, 0, sizeof Marker);
+    Marker.response_type = XCB_CLIENT_MESSAGE;
+    Marker.format = 32;
+    Marker.window = static_cast<xcb_window_t>(Window->winId());
+    Marker.type = FAtom;
+    Marker.data.data32[0] = ++FMarker;
+    xcb_send_event(FConnection, 0, Marker.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&Marker));
+    xcb_flush(FConnection);
+    FAwaiting = true;
+    FLost.start(LostAfterMs, this);
+}
+
+void TX11FlushPacing::MarkerBack() {
+    FAwaiting = false;
+    FLost.stop();
+    if (FPendingCount > 0 && !FPosted) {
+        FPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(RepaintEvent));
+    }
+}
+
+bool TX11FlushPacing::nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) {
+    if (FAtom == 0 || Type != "xcb_generic_event_t")
+        return false;
+    const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+    if ((Event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto* Marker = reinterpret_cast<const xcb_client_message_event_t*>(Event);
+    if (Marker->type != FAtom || Marker->format != 32)
+        return false;
+    // A marker that comes after it counted as lost is dropped as well.
+    if (FAwaiting && Marker->data.data32[0] == FMarker)
+        MarkerBack();
+    return true; // the program's own message: nothing for Qt
+}
+
+#else
+
+TX11FlushPacing* TX11FlushPacing::Create(QWidget&) {
+    return nullptr;
+}
+TX11FlushPacing::~TX11FlushPacing() = default;
+void TX11FlushPacing::Update(const QRect&) {}
+bool TX11FlushPacing::nativeEventFilter(const QByteArray&, void*, qintptr*) {
+    return false;
+}
+bool TX11FlushPacing::event(QEvent* Event) {
+    return QObject::event(Event);
+}
+
+#endif
