@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "qt/QtEventDispatcher.h"
 #include "qt/ScaleFactorCheck.h"
 #include "qt/StartupMessages.h"
 #include "qt/WindowCreationFailures.h"
@@ -26,6 +27,7 @@ std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv) {
     std::unique_ptr<QApplication> App;
     {
         const TX11Transfer Transfer;
+        const TQtEventDispatcher Dispatcher;
         const TStartupMessages Messages(Program);
         App = std::make_unique<QApplication>(Argc, Argv);
     }

@@ -13,6 +13,7 @@
 #include "Main.h"
 #include "ThreadStack.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEvent>
 #include <QKeySequence>
 #include <QShortcut>
@@ -106,9 +107,13 @@ int main(int argc, char* argv[]) {
             break;
         }
     Application->Initialize(argc, argv);
-    const char* SharedMemory = std::getenv("QT_XCB_NO_MITSHM");
-    std::printf("after the start: QT_XCB_NO_MITSHM %s%s\n", SharedMemory ? "= " : "unset",
-                SharedMemory ? SharedMemory : "");
+    for (const char* Variable : {"QT_XCB_NO_MITSHM", "QT_NO_GLIB"}) {
+        const char* Value = std::getenv(Variable);
+        std::printf("after the start: %s %s%s\n", Variable, Value ? "= " : "unset",
+                    Value ? Value : "");
+    }
+    std::printf("event dispatcher: %s\n",
+                QAbstractEventDispatcher::instance()->metaObject()->className());
     std::fflush(stdout);
     Application->MainFormOnTaskbar = true;
     Application->CreateForm(frmMain);

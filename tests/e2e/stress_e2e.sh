@@ -7,7 +7,8 @@
 # must stay on the screen; then a close request.
 # The program must never crash, nest no deeper than its bound, and end with
 # status 0 once its drawings are done; and what it starts must not inherit
-# its choice of how X11 takes its pixels (QT_XCB_NO_MITSHM).
+# its choice of how X11 takes its pixels (QT_XCB_NO_MITSHM) nor of Qt's
+# event dispatcher (QT_NO_GLIB), which is Qt's own.
 #   stress_e2e.sh HARNESS XCLOSEWINDOW [SECONDS]
 source "$(dirname "$0")/../../scripts/xsession.sh"
 harness=$1 xclose=$2 seconds=${3:-${STRESS_SECONDS:-30}}
@@ -16,11 +17,14 @@ command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit $
 start_x 1280x1024
 spawn openbox --sm-disable >"$WORK/wm.log" 2>&1
 sleep 0.5
-unset QT_XCB_NO_MITSHM
+unset QT_XCB_NO_MITSHM QT_NO_GLIB
 start_app "$harness" --long-pause-text "$(head -c 30000 /dev/zero | tr '\0' '9')"
 win=$(wait_window "Orvane Tree") || fail "no window: $(cat "$WORK/app.log")"
-grep -qx 'after the start: QT_XCB_NO_MITSHM unset' "$WORK/app.log" ||
-    fail "the start left its QT_XCB_NO_MITSHM in the environment"
+for variable in QT_XCB_NO_MITSHM QT_NO_GLIB; do
+    grep -qx "after the start: $variable unset" "$WORK/app.log" ||
+        fail "the start left its $variable in the environment"
+done
+grep -q '^event dispatcher: .*Glib' "$WORK/app.log" && fail "Qt's main loop runs on GLib's dispatcher"
 title=$(basename "$harness") # the error box's caption: the program's file name
 
 alive() { kill -0 "$APP_PID" 2>/dev/null || fail "the program died during the storm"; }
