@@ -26,6 +26,17 @@ TfrmMain::TfrmMain(QWidget* Parent) : TForm(Parent) {
     // error from the handler reaches the standard error box.
     imgPaper->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                    int Y) { imgPaperMouseDown(Sender, Button, Shift, X, Y); };
+    // Every change of the text, typed, pasted or set, is taken up by the
+    // next element.
+    connect(lbledtSpeed, &QLineEdit::textChanged, this, [this] { FPause.reset(); });
+}
+
+// A text that is no integer is converted again each time, so that the error
+// comes with every element that asks, as the text says it.
+std::int32_t TfrmMain::Pause() {
+    if (!FPause)
+        FPause = StrToInt(lbledtSpeed->Text());
+    return *FPause;
 }
 
 namespace {
@@ -115,7 +126,7 @@ void PaintElement(TCanvas& Canvas, TPoint A, TPoint B, TPoint C, TPoint D, TPoin
 
 void DrawElement(TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
     PaintElement(*frmMain->imgPaper->Canvas(), A, B, C, D, E);
-    // Read afresh for every element, so that a new pause takes effect at once.
-    Sleep(StrToInt(frmMain->lbledtSpeed->Text()));
+    // Asked for after every element, so that a new pause takes effect at once.
+    Sleep(frmMain->Pause());
     Application->ProcessMessages();
 }

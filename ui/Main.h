@@ -8,6 +8,9 @@
 #include "Graphics.h"
 #include "Types.h"
 
+#include <cstdint>
+#include <optional>
+
 // The main window: the paper imgPaper and the pause field lbledtSpeed, laid
 // out by its form description, and the paper's press handler.
 class TfrmMain : public TForm {
@@ -22,6 +25,15 @@ public:
 
     // Every second press completes a base and grows the tree over it.
     void imgPaperMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // The pause typed into the pause field, in milliseconds, as it stands
+    // now; an error where the text is no integer.
+    std::int32_t Pause();
+
+private:
+    // The field's text converted, kept until the text changes: a drawing
+    // asks for it after every element.
+    std::optional<std::int32_t> FPause;
 };
 
 extern TfrmMain* frmMain;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -241,19 +242,30 @@ TEST_F(DrawingTest, PauseTextIsConvertedForEveryElement) {
     }
 }
 
-// The text is read for every element: made invalid while the tree grows, it
-// stops the drawing at the next element.
+// The text is taken for every element: made invalid while the tree grows,
+// set by the program or typed by the user, it stops the drawing at the next
+// element.
 TEST_F(DrawingTest, PauseChangedDuringDrawingTakesEffectAtNextElement) {
-    ModalBoxCloser Closer;
-    Press(100, 500);
-    QTimer::singleShot(0, [] { SetPause("abc"); });
-    Press(200, 500);
-    EXPECT_EQ(ClickCount, 1);
-    ASSERT_EQ(Closer.Seen.size(), 1u);
-    EXPECT_EQ(Closer.Seen[0].Text, "'abc' is not a valid integer value.");
-    EXPECT_TRUE(SamePicture(Bitmap(), Expected([](TCanvas& C) {
-                                PaintTree(C, {100, 500}, {200, 500}, 0, 2);
-                            })));
+    const std::pair<const char*, std::function<void()>> Changes[] = {
+        {"set", [] { SetPause("abc"); }}, {"typed", [] {
+                                               frmMain->lbledtSpeed->selectAll();
+                                               QTest::keyClicks(frmMain->lbledtSpeed, "abc");
+                                           }}};
+    for (const auto& [Name, Change] : Changes) {
+        SCOPED_TRACE(Name);
+        SetPause("0");
+        ClickCount = 0;
+        ModalBoxCloser Closer;
+        Press(100, 500);
+        QTimer::singleShot(0, Change);
+        Press(200, 500);
+        EXPECT_EQ(ClickCount, 1);
+        ASSERT_EQ(Closer.Seen.size(), 1u);
+        EXPECT_EQ(Closer.Seen[0].Text, "'abc' is not a valid integer value.");
+        EXPECT_TRUE(SamePicture(Bitmap(), Expected([](TCanvas& C) {
+                                    PaintTree(C, {100, 500}, {200, 500}, 0, 2);
+                                })));
+    }
 }
 
 // A nested press that fails lets the interrupted drawing resume, which then
