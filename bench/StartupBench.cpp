@@ -1,6 +1,7 @@
 // Start-up: from starting a program to its window being mapped on the X
-// server, and the process's peak memory by then. Measures this program and a
-// minimal Qt Widgets program with an empty window, the floor, in one run.
+// server, and the process's peak memory by then. Measures this program and,
+// in the same run, its reference, a plain Qt Widgets program with a window
+// holding the same two controls, and that program with an empty window.
 //   bench_startup ORVANE_TREE MINIMAL_WINDOW   (on an X server: DISPLAY)
 
 #include <X11/Xlib.h>
@@ -18,11 +19,17 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::map<std::string, std::string> Programs;              // name -> path
-std::map<std::string, std::pair<double, double>> Figures; // name -> (ms, peak MiB)
+std::map<std::string, std::vector<std::string>> Programs; // name -> command line
+struct TFigures {
+    double FastestMs = 0;
+    double MedianMs = 0;
+    double PeakMiB = 0;
+};
+std::map<std::string, TFigures> Figures;
 
 struct Start {
     double Seconds = 0;
@@ -32,12 +39,16 @@ struct Start {
 // Starts the program and waits for the first window it maps; then ends it.
 Display* Dpy = nullptr; // watching the root window for windows being mapped
 
-Start StartOnce(const std::string& Path) {
+Start StartOnce(const std::vector<std::string>& Command) {
     XSync(Dpy, True); // drops what is left from the start before
     const auto Begin = std::chrono::steady_clock::now();
     const pid_t Child = fork();
     if (Child == 0) {
-        execl(Path.c_str(), Path.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> Argv;
+        for (const std::string& Word : Command)
+            Argv.push_back(const_cast<char*>(Word.c_str()));
+        Argv.push_back(nullptr);
+        execv(Argv[0], Argv.data());
         _exit(127);
     }
     // The first window mapped after the start; Qt maps only its main window.
@@ -55,22 +66,30 @@ Start StartOnce(const std::string& Path) {
     return {Seconds, Usage.ru_maxrss};
 }
 
-// The figures are the fastest start of all and the largest peak: the start
-// least disturbed by the rest of the machine, after one start to warm the
-// caches of the system.
-void BM_StartUp(benchmark::State& State, const std::string& Name) {
-    StartOnce(Programs[Name]);
-    double Fastest = 1e300;
-    long PeakKiB = 0;
+// Each round starts every program once, in turn, so that whatever else the
+// machine does falls on all of them alike. The figures are the fastest start
+// of each, the one least disturbed, and the median, with the largest peak;
+// after one start of each to warm the caches of the system.
+void BM_StartUp(benchmark::State& State) {
+    std::map<std::string, std::vector<double>> Seconds;
+    std::map<std::string, long> PeakKiB;
+    for (const auto& [Name, Command] : Programs)
+        StartOnce(Command);
     for (auto _ : State) {
-        const Start S = StartOnce(Programs[Name]);
-        State.SetIterationTime(S.Seconds);
-        Fastest = std::min(Fastest, S.Seconds);
-        PeakKiB = std::max(PeakKiB, S.PeakKiB);
+        for (const auto& [Name, Command] : Programs) {
+            const Start S = StartOnce(Command);
+            if (Name == "orvane_tree")
+                State.SetIterationTime(S.Seconds);
+            Seconds[Name].push_back(S.Seconds);
+            PeakKiB[Name] = std::max(PeakKiB[Name], S.PeakKiB);
+        }
     }
-    State.counters["fastest_ms"] = Fastest * 1e3;
-    State.counters["peak_MiB"] = static_cast<double>(PeakKiB) / 1024.0;
-    Figures[Name] = {Fastest * 1e3, static_cast<double>(PeakKiB) / 1024.0};
+    for (auto& [Name, Times] : Seconds) {
+        std::sort(Times.begin(), Times.end());
+        Figures[Name] = {Times.front() * 1e3, Times[Times.size() / 2] * 1e3,
+                         static_cast<double>(PeakKiB[Name]) / 1024.0};
+        State.counters[Name + "_fastest_ms"] = Times.front() * 1e3;
+    }
 }
 
 } // namespace
@@ -81,7 +100,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s ORVANE_TREE MINIMAL_WINDOW\n", argv[0]);
         return 2;
     }
-    Programs = {{"orvane_tree", argv[1]}, {"minimal_qt_window", argv[2]}};
+    Programs = {{"orvane_tree", {argv[1]}},
+                {"qt_window_with_controls", {argv[2]}},
+                {"qt_window_empty", {argv[2], "--empty"}}};
     Dpy = XOpenDisplay(nullptr);
     if (!Dpy) {
         std::fprintf(stderr, "%s: no X server to start on (DISPLAY)\n", argv[0]);
@@ -89,18 +110,24 @@ int main(int argc, char* argv[]) {
     }
     fcntl(ConnectionNumber(Dpy), F_SETFD, FD_CLOEXEC); // not for the programs started
     XSelectInput(Dpy, DefaultRootWindow(Dpy), SubstructureNotifyMask);
-    for (const auto& [Name, Path] : Programs)
-        benchmark::RegisterBenchmark(("BM_StartUp/" + Name).c_str(), BM_StartUp, Name)
-            ->Iterations(20)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)
+        ->Iterations(20)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const auto& [AppMs, AppMiB] = Figures["orvane_tree"];
-    const auto& [MinMs, MinMiB] = Figures["minimal_qt_window"];
-    std::printf("\nRatios to the minimal Qt program:\n");
-    std::printf("%-44s %8.2f\n", "start-up time", AppMs / MinMs);
-    std::printf("%-44s %8.2f\n", "peak memory", AppMiB / MinMiB);
+    const TFigures& App = Figures["orvane_tree"];
+    std::printf("\nRatios to a plain Qt program (goal: start-up at most 1.1 times the window\n"
+                "with the same controls), fastest start (median):\n");
+    for (const char* Reference : {"qt_window_with_controls", "qt_window_empty"}) {
+        const TFigures& Ref = Figures[Reference];
+        std::printf("%-44s %8.2f (%.2f)  %.1f / %.1f ms\n",
+                    ("start-up time, against " + std::string(Reference)).c_str(),
+                    App.FastestMs / Ref.FastestMs, App.MedianMs / Ref.MedianMs, App.FastestMs,
+                    Ref.FastestMs);
+        std::printf("%-44s %8.2f\n", ("peak memory, against " + std::string(Reference)).c_str(),
+                    App.PeakMiB / Ref.PeakMiB);
+    }
     return 0;
 }
