@@ -46,12 +46,20 @@ void IdentifyToDesktop() {
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     QCoreApplication::setApplicationName(QStringLiteral(ORVANE_APP_NAME));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
-    // The program's icon: the images the program has built in under
-    // :/mainicon, one for each size.
+    // The window's icon: of the images the program has built in under
+    // :/mainicon/SIZExSIZE, those window systems show a window's icon at
+    // (title bars, taskbars and switchers, up to twice the normal scale).
+    // Larger pictures come from the desktop entry's theme icons; decoded and
+    // sent to the X server at every start, they would cost more than the
+    // rest of the window's icon many times over.
+    constexpr int LargestWindowIcon = 64;
     QIcon Icon;
     for (QDirIterator It(":/mainicon", {"*.png"}, QDir::Files, QDirIterator::Subdirectories);
-         It.hasNext();)
-        Icon.addFile(It.next());
+         It.hasNext();) {
+        const QString File = It.next();
+        if (File.section('/', 2, 2).section('x', 0, 0).toInt() <= LargestWindowIcon)
+            Icon.addFile(File);
+    }
     if (!Icon.isNull())
         QApplication::setWindowIcon(Icon);
 }

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -47,11 +48,15 @@ TEST_F(MainWindowTest, TitleSizeAndFont) {
     EXPECT_NE(frmMain->minimumSize(), frmMain->maximumSize()); // sizeable
 }
 
-// The program's icon, built in at every size, is the window's.
+// The program's icon is built in at every size; the window's has the sizes
+// window systems show it at, not the large ones.
 TEST_F(MainWindowTest, WindowShowsProgramIcon) {
     const QList<QSize> Sizes = frmMain->windowIcon().availableSizes();
-    for (const int Pixels : {16, 20, 24, 32, 40, 48, 64, 128, 256})
-        EXPECT_TRUE(Sizes.contains(QSize(Pixels, Pixels))) << Pixels;
+    for (const int Pixels : {16, 20, 24, 32, 40, 48, 64, 128, 256}) {
+        const QString File = QStringLiteral(":/mainicon/%1x%1/apps/orvane-tree.png").arg(Pixels);
+        EXPECT_TRUE(QFile::exists(File)) << Pixels;
+        EXPECT_EQ(Sizes.contains(QSize(Pixels, Pixels)), Pixels <= 64) << Pixels;
+    }
 }
 
 TEST_F(MainWindowTest, ControlsAndTheirSettings) {
