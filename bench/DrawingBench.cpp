@@ -38,9 +38,9 @@ void BM_PaintElements(benchmark::State& State) {
     QImage Bitmap(800, 600, QImage::Format_RGB32);
     Bitmap.fill(Qt::white);
     TCanvas Canvas(Bitmap, {});
-    const std::int64_t Elements = CountElements({0, 0}, {799, 599});
+    const std::int64_t Elements = CountElements(DiagonalA, DiagonalB);
     const TSeries Series = Measure(State, Elements, [&] {
-        GrowTree({0, 0}, {799, 599}, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
+        GrowTree(DiagonalA, DiagonalB, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
             PaintElement(Canvas, A, B, C, D, E);
         });
     });
@@ -66,10 +66,10 @@ private:
     QMetaObject::Connection FConnection;
 };
 
-// Grows the tree on A-B in the real window from two presses at pause 0.
-// (The first press only stores the start.) On Wayland, each round is set
-// beside a round of the plain wl_shm client growing the same tree: the
-// median of each.
+// Grows the tree on A-B in the real window from two presses at pause 0
+// (the first press only stores the start): the median of the rounds. On
+// Wayland, each round is set beside a round of the plain wl_shm client
+// growing the same tree.
 void MeasureInWindow(benchmark::State& State, const std::string& Name, TPoint A, TPoint B) {
     frmMain->lbledtSpeed->setText(QStringLiteral("0"));
     const bool WithFloor = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
@@ -94,7 +94,7 @@ void MeasureInWindow(benchmark::State& State, const std::string& Name, TPoint A,
     });
     if (Series.Empty())
         return;
-    Record(State, Name, Elements, WithFloor ? Series.Median() : Series.Fastest());
+    Record(State, Name, Elements, Series.Median());
     if (!Floor.Empty())
         Record(State, Name + "_floor", Elements, Floor.Median());
 }
@@ -106,7 +106,7 @@ void BM_DiagonalTreeInWindow(benchmark::State& State) {
     std::optional<WholePaperRepaints> WholeRepaints;
     if (Whole)
         WholeRepaints.emplace();
-    MeasureInWindow(State, Whole ? "window_whole" : "window_region", {0, 0}, {799, 599});
+    MeasureInWindow(State, Whole ? "window_whole" : "window_region", DiagonalA, DiagonalB);
 }
 BENCHMARK(BM_DiagonalTreeInWindow)
     ->ArgName("whole")
@@ -123,28 +123,16 @@ BENCHMARK(BM_DiagonalTreeInWindow)
 
 // The tree (100,500)-(200,500) at pause 0, nearly all of it on the paper.
 void BM_TreeInWindow(benchmark::State& State) {
-    MeasureInWindow(State, "tree", {100, 500}, {200, 500});
+    MeasureInWindow(State, "tree", TreeA, TreeB);
 }
 BENCHMARK(BM_TreeInWindow)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// Writes each figure, nanoseconds per element, as a line "NAME VALUE": for
-// setting the figures of one platform against another's.
-void WriteFigures(const char* Path) {
-    if (std::FILE* File = std::fopen(Path, "w")) {
-        for (const auto& [Name, Ns] : NsPerElement)
-            std::fprintf(File, "%s %.1f\n", Name.c_str(), Ns);
-        std::fclose(File);
-    }
-}
 
 } // namespace
 
 // bench_drawing [GOOGLE BENCHMARK OPTIONS] [--figures FILE]
 int main(int argc, char* argv[]) {
     benchmark::Initialize(&argc, argv);
-    const char* Figures = argc == 3 && std::string(argv[1]) == "--figures" ? argv[2] : nullptr;
-    if (Figures)
-        argc = 1;
+    const char* Figures = TakeFiguresOption(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application->Initialize(argc, argv);
@@ -166,8 +154,7 @@ int main(int argc, char* argv[]) {
     // Against the plain client, where there is one (goal: at most 1.5).
     Ratio("tree (100,500)-(200,500), loop: program / floor", "tree", "tree_floor");
     Ratio("diagonal, loop: program / floor", "window_region", "window_region_floor");
-    if (Figures)
-        WriteFigures(Figures);
+    WriteFigures(Figures, NsPerElement);
     Application->Finalize();
     return 0;
 }

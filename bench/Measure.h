@@ -1,9 +1,9 @@
 #pragma once
 
-// What the benchmarks share: counting a tree's elements, timing a body once
-// per iteration, and running a plain client (the true floor) for a round.
+// What the benchmarks share: timing a body once per iteration, running a
+// plain client (the true floor) for a round, and writing the figures.
 
-#include "Growth.h"
+#include "Trees.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -14,15 +14,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-inline std::int64_t CountElements(TPoint A, TPoint B) {
-    std::int64_t Count = 0;
-    GrowTree(A, B, [&](TPoint, TPoint, TPoint, TPoint, TPoint) { ++Count; });
-    return Count;
-}
 
 // The times of a benchmark's iterations, in seconds.
 class TSeries {
@@ -94,4 +91,30 @@ inline std::optional<TFloorRound> RunFloor(const QString& Name, TPoint A, TPoint
                     &Round.ScreenNs) != 2)
         return std::nullopt;
     return Round;
+}
+
+// The option --figures FILE, taken out of the command line (after Google
+// Benchmark took its own); null where it is not given.
+inline const char* TakeFiguresOption(int& Argc, char** Argv) {
+    for (int I = 1; I + 1 < Argc; ++I)
+        if (std::strcmp(Argv[I], "--figures") == 0) {
+            const char* File = Argv[I + 1];
+            for (int J = I; J + 2 <= Argc; ++J)
+                Argv[J] = Argv[J + 2];
+            Argc -= 2;
+            return File;
+        }
+    return nullptr;
+}
+
+// Writes each figure as a line "NAME VALUE": for setting the figures of one
+// run or platform against another's.
+inline void WriteFigures(const char* Path, const std::map<std::string, double>& Figures) {
+    if (!Path)
+        return;
+    if (std::FILE* File = std::fopen(Path, "w")) {
+        for (const auto& [Name, Value] : Figures)
+            std::fprintf(File, "%s %.4f\n", Name.c_str(), Value);
+        std::fclose(File);
+    }
 }

@@ -5,9 +5,9 @@
 // "pace_PAUSE RATIO" for each pause.
 //   bench_pace   (on any Qt platform)
 
-#include "Growth.h"
 #include "Main.h"
 #include "PaperPress.h"
+#include "Trees.h"
 
 #include <QApplication>
 #include <QTest>
@@ -21,19 +21,16 @@ int main(int argc, char* argv[]) {
     frmMain->show();
     if (!QTest::qWaitForWindowExposed(frmMain))
         return 1;
-    const TPoint A{100, 500};
-    const TPoint B{200, 500};
-    long Elements = 0;
-    GrowTree(A, B, [&](TPoint, TPoint, TPoint, TPoint, TPoint) { ++Elements; });
+    const double Elements = static_cast<double>(CountElements(TreeA, TreeB));
     for (const int Pause : {1, 10}) {
         frmMain->lbledtSpeed->setText(QString::number(Pause));
         ClickCount = 0;
-        PressPaper(A);
+        PressPaper(TreeA);
         const auto Start = std::chrono::steady_clock::now();
-        PressPaper(B);
+        PressPaper(TreeB);
         const std::chrono::duration<double, std::milli> Took =
             std::chrono::steady_clock::now() - Start;
-        std::printf("pace_%d %.3f\n", Pause, Took.count() / static_cast<double>(Elements) / Pause);
+        std::printf("pace_%d %.3f\n", Pause, Took.count() / Elements / Pause);
         std::fflush(stdout);
     }
     Application->Finalize();

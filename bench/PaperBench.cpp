@@ -6,7 +6,8 @@
 // (bench_floor_x11): the medians of each, as ratios. Also a full repaint of
 // a window of 3840 x 2160, exposed after being covered. Prints the ratios at
 // the end.
-//   bench_paper   (on an X server: DISPLAY, a screen of at least 3840 x 2160)
+//   bench_paper [GOOGLE BENCHMARK OPTIONS] [--figures FILE]
+//     (on an X server: DISPLAY, a screen of at least 3840 x 2160)
 
 #include "Element.h"
 #include "FloorPaint.h"
@@ -234,6 +235,7 @@ void BM_LargeExpose(benchmark::State& State) {
 
 int main(int argc, char* argv[]) {
     benchmark::Initialize(&argc, argv);
+    const char* Figures = TakeFiguresOption(argc, argv);
     Dpy = XOpenDisplay(nullptr);
     if (!Dpy) {
         std::fprintf(stderr, "%s: no X server (DISPLAY)\n", argv[0]);
@@ -253,10 +255,8 @@ int main(int argc, char* argv[]) {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     };
-    Register("tree_on_paper/against_floor", BM_AgainstFloor, 15, "tree", TPoint{100, 500},
-             TPoint{200, 500}, true);
-    Register("diagonal/against_floor", BM_AgainstFloor, 5, "diagonal", TPoint{0, 0},
-             TPoint{799, 599}, false);
+    Register("tree_on_paper/against_floor", BM_AgainstFloor, 15, "tree", TreeA, TreeB, true);
+    Register("diagonal/against_floor", BM_AgainstFloor, 5, "diagonal", DiagonalA, DiagonalB, false);
     Register("large_expose/3840x2160", BM_LargeExpose, 20);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -280,6 +280,7 @@ int main(int argc, char* argv[]) {
     if (Milliseconds.count("large_expose"))
         std::printf("%-52s %8.2f\n", "full repaint of 3840 x 2160 after an expose, ms",
                     Milliseconds["large_expose"]);
+    WriteFigures(Figures, NsPerElement);
     Application->Finalize();
     XCloseDisplay(Dpy);
     return 0;

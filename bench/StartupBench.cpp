@@ -2,7 +2,7 @@
 // server, and the process's peak memory by then. Measures this program and,
 // in the same run, its reference, a plain Qt Widgets program with a window
 // holding the same two controls, and that program with an empty window.
-//   bench_startup ORVANE_TREE MINIMAL_WINDOW   (on an X server: DISPLAY)
+//   bench_startup ORVANE_TREE MINIMAL_WINDOW [--figures FILE]   (on an X server: DISPLAY)
 
 #include <X11/Xlib.h>
 
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -96,6 +97,11 @@ void BM_StartUp(benchmark::State& State) {
 
 int main(int argc, char* argv[]) {
     benchmark::Initialize(&argc, argv);
+    const char* FiguresFile = nullptr;
+    if (argc == 5 && std::strcmp(argv[3], "--figures") == 0) {
+        FiguresFile = argv[4];
+        argc = 3;
+    }
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s ORVANE_TREE MINIMAL_WINDOW\n", argv[0]);
         return 2;
@@ -128,6 +134,12 @@ int main(int argc, char* argv[]) {
                     Ref.FastestMs);
         std::printf("%-44s %8.2f\n", ("peak memory, against " + std::string(Reference)).c_str(),
                     App.PeakMiB / Ref.PeakMiB);
+    }
+    if (std::FILE* File = FiguresFile ? std::fopen(FiguresFile, "w") : nullptr) {
+        for (const auto& [Name, F] : Figures)
+            std::fprintf(File, "%s_fastest_ms %.2f\n%s_median_ms %.2f\n", Name.c_str(), F.FastestMs,
+                         Name.c_str(), F.MedianMs);
+        std::fclose(File);
     }
     return 0;
 }
