@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs every benchmark in one go: the geometry, the drawing on the offscreen
-# platform and on a real X server (Xvfb), the start-up, the pace of the
-# Windows program under Wine set against Linux, and the drawing on Wayland
-# (weston inside the X server) set against X11.
+# platform and on a real X server (Xvfb) against a plain xcb client, the
+# start-up against a plain Qt window, the pace on X11 with the Windows
+# program's under Wine beside it, and the drawing and the pace on Wayland
+# (weston inside the X server) against a plain wl_shm client and X11. Ends
+# with the goals, each figure from this run.
 #   bench/run.sh BUILD_DIR [WINDOWS_BUILD_DIR]   (Release builds)
 set -euo pipefail
 dir=$1 windows=${2:-}
@@ -22,16 +24,18 @@ start_x 3840x2160 # room for the window of 3840 x 2160 of the paper benchmark
 echo "== drawing, X server (Xvfb)"
 QT_QPA_PLATFORM=xcb "$dir/bench/bench_drawing" --figures "$WORK/x11.txt"
 
-echo "== the paper against its floor, presses through the X server (Xvfb)"
-"$dir/bench/bench_paper"
+echo "== the paper against a plain xcb client, presses through the X server (Xvfb)"
+"$dir/bench/bench_paper" --figures "$WORK/paper.txt"
 
 echo "== start-up, X server (Xvfb)"
-"$dir/bench/bench_startup" "$dir/ui/orvane_tree" "$dir/bench/bench_minimal_window"
+"$dir/bench/bench_startup" "$dir/ui/orvane_tree" "$dir/bench/bench_minimal_window" \
+    --figures "$WORK/startup.txt"
 
 echo "== the pace on Windows (under Wine, on the same X server) beside Linux (X11)"
+QT_QPA_PLATFORM=xcb "$dir/bench/bench_pace" >"$WORK/pace-linux.txt"
+cat "$WORK/pace-linux.txt"
 pace_exe=$([[ -n $windows ]] && find "$windows" -maxdepth 2 -name bench_pace.exe | head -n 1)
 if [[ -n $pace_exe ]]; then
-    QT_QPA_PLATFORM=xcb "$dir/bench/bench_pace" >"$WORK/pace-linux.txt"
     export WINEPREFIX=$(realpath -m "$windows/wine-bench")
     "$windows/wine-run.sh" "$pace_exe" | tr -d '\r' >"$WORK/pace-windows.txt"
     wineserver -k 2>/dev/null || true
@@ -44,11 +48,12 @@ else
     echo "skipped: no Windows build with bench_pace.exe (make windows)"
 fi
 
-echo "== drawing, Wayland (weston with its X11 back end in the same X server)"
+echo "== drawing against a plain wl_shm client, Wayland (weston with its X11 back end in the same X server)"
 # Not the whole-paper repaints: a minute on Wayland for a figure of X11's.
 start_weston 1280x1024
 QT_QPA_PLATFORM=wayland "$dir/bench/bench_drawing" --benchmark_filter=-whole:1 \
     --figures "$WORK/wayland.txt"
+QT_QPA_PLATFORM=wayland "$dir/bench/bench_pace" >"$WORK/pace-wayland.txt"
 
 echo
 echo "Wayland against X11, the same binary in this run:"
@@ -60,6 +65,29 @@ while read -r key per label; do
 done <<'FIGURES'
 tree 1000 tree (100,500)-(200,500), pause 0: us per element
 window_region 1000 diagonal tree, pause 0: us per element
-pace_1 1000000 tree (100,500)-(200,500): time / pause, 1 ms
-pace_10 10000000 the same, 10 ms
 FIGURES
+for pause in 1 10; do
+    awk -v x="$(figure "pace_$pause" "$WORK/pace-linux.txt")" \
+        -v w="$(figure "pace_$pause" "$WORK/pace-wayland.txt")" -v p="$pause" 'BEGIN {
+            printf "%-50s X11 %9.3f  Wayland %9.3f\n", "tree: time per element / pause, " p " ms", x, w }'
+done
+
+# Each goal with its figure from this run: the program against its floor
+# (at most 1.5 times), the start-up against the plain Qt window with the
+# same controls (at most 1.1 times), the pace against what it was (X11).
+echo
+echo "== the goals"
+ratio() { awk -v a="$(figure "$1" "$3")" -v b="$(figure "$2" "$3")" 'BEGIN { if (a && b) printf "%.2f", a / b; else printf "-" }'; }
+goal() { printf '%-58s %6s   goal %s\n' "$1" "$2" "$3"; }
+goal "X11, tree, to the screen: program / plain xcb client" "$(ratio tree_screen tree_floor_screen "$WORK/paper.txt")" "<= 1.5"
+goal "X11, diagonal, loop: program / plain xcb client" "$(ratio diagonal_loop diagonal_floor_loop "$WORK/paper.txt")" "<= 1.5"
+goal "Wayland, tree, loop: program / plain wl_shm client" "$(ratio tree tree_floor "$WORK/wayland.txt")" "<= 1.5"
+goal "Wayland, diagonal, loop: program / plain wl_shm client" "$(ratio window_region window_region_floor "$WORK/wayland.txt")" "<= 1.5"
+goal "start-up: program / plain Qt window with the controls" \
+    "$(ratio orvane_tree_fastest_ms qt_window_with_controls_fastest_ms "$WORK/startup.txt")" "<= 1.1"
+goal "X11, pace at 1 ms: time per element / pause" "$(figure pace_1 "$WORK/pace-linux.txt")" "<= 1.04"
+goal "X11, pace at 10 ms: time per element / pause" "$(figure pace_10 "$WORK/pace-linux.txt")" "<= 1.013"
+if [[ -s $WORK/pace-windows.txt ]]; then
+    goal "Windows under Wine, pace at 1 ms" "$(figure pace_1 "$WORK/pace-windows.txt")" "no slower than before"
+    goal "Windows under Wine, pace at 10 ms" "$(figure pace_10 "$WORK/pace-windows.txt")" "no slower than before"
+fi
