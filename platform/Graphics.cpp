@@ -7,13 +7,8 @@
 #include <algorithm>
 
 QColor ColorToQColor(TColor Color) {
-    if (IsSystemColor(Color)) {
-        // The face of windows and buttons is the palette's window colour;
-        // every other system colour is taken as the text on it.
-        const QPalette::ColorRole Role =
-            Color == clBtnFace ? QPalette::Window : QPalette::WindowText;
-        return QGuiApplication::palette().color(Role);
-    }
+    if (IsSystemColor(Color))
+        return QGuiApplication::palette().color(QPalette::Window);
     return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
 }
 
@@ -22,22 +17,8 @@ TCanvas::TCanvas(QImage& Bitmap, TChangedEvent Changed)
     if (!FBitmap.isNull()) {
         FPainter.begin(&FBitmap);
         FPainter.setRenderHint(QPainter::Antialiasing, false);
-        ApplyPen();
+        FPainter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     }
-}
-
-void TCanvas::ApplyBrush() {
-    if (Brush.Style == bsClear) {
-        FPainter.setBrush(Qt::NoBrush);
-        return;
-    }
-    FPainter.setBrush(FBrushes.Brush(Brush.Color, ColorToQColor));
-}
-
-void TCanvas::ApplyPen() {
-    QPen QtPen(ColorToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-    FPainter.setPen(QtPen);
-    FAppliedPen = Pen;
 }
 
 void TCanvas::Touch(QRect Rect) {
@@ -58,23 +39,19 @@ void TCanvas::Polygon(std::initializer_list<TPoint> Points) {
         Top = std::min(Top, P.Y);
         Bottom = std::max(Bottom, P.Y);
     }
-    // The pen may reach its width beyond the vertices. A polygon wholly off
-    // the bitmap changes nothing: Qt would still work through it, at many
-    // times the cost of this test.
-    const int Margin = std::max(1, Pen.Width);
-    const QRect Touched =
-        QRect(QPoint(Left, Top), QPoint(Right, Bottom)).adjusted(-Margin, -Margin, Margin, Margin);
+    // The pen may reach a pixel beyond the vertices. A polygon wholly off the
+    // bitmap changes nothing: Qt would still work through it, at many times
+    // the cost of this test.
+    const QRect Touched = QRect(QPoint(Left, Top), QPoint(Right, Bottom)).adjusted(-1, -1, 1, 1);
     if (!Touched.intersects(FBitmap.rect()))
         return;
-    if (Pen != FAppliedPen)
-        ApplyPen();
-    ApplyBrush();
+    FPainter.setBrush(FBrushes.Brush(Brush.Color, ColorToQColor));
     FPainter.drawPolygon(QtPoints.constData(), static_cast<int>(QtPoints.size()), Qt::OddEvenFill);
     Touch(Touched);
 }
 
 void TCanvas::FillRect(const TRect& Rect) {
-    if (!FPainter.isActive() || Brush.Style == bsClear)
+    if (!FPainter.isActive())
         return;
     const QRect Area(QPoint(Rect.Left, Rect.Top), QPoint(Rect.Right - 1, Rect.Bottom - 1));
     FPainter.fillRect(Area, ColorToQColor(Brush.Color));

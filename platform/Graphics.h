@@ -13,28 +13,23 @@
 #include <functional>
 #include <initializer_list>
 
-enum TBrushStyle { bsSolid, bsClear };
+// The program fills every shape: a solid brush is the only style.
+enum TBrushStyle { bsSolid };
 
 struct TBrush {
     TBrushStyle Style = bsSolid;
     TColor Color = clWhite;
 };
 
-// Outlines are drawn solid, in copy mode.
-struct TPen {
-    TColor Color = clBlack;
-    int Width = 1;
-
-    friend bool operator==(const TPen&, const TPen&) = default;
-};
-
-// The Qt colour of a TColor; system colours come from the palette.
+// The Qt colour of a TColor; the system colour, the window's, comes from the
+// palette.
 QColor ColorToQColor(TColor Color);
 
 // Draws on a bitmap in its pixels. Every drawing call only changes the bitmap
 // and reports the rectangle it touched to Changed, so that the owner can
 // repaint just that; nothing is shown synchronously. Drawing beyond the
-// bitmap is clipped away.
+// bitmap is clipped away. Outlines are drawn with the canvas's pen: one
+// pixel wide, black, solid, in copy mode.
 class TCanvas {
 public:
     using TChangedEvent = std::function<void(const QRect& Touched)>;
@@ -44,7 +39,6 @@ public:
     TCanvas& operator=(const TCanvas&) = delete;
 
     TBrush Brush;
-    TPen Pen;
 
     // The closed polygon through Points, filled with the brush (alternate
     // rule) and outlined with the pen.
@@ -55,8 +49,6 @@ public:
     TRect ClipRect() const;
 
 private:
-    void ApplyBrush();
-    void ApplyPen();
     void Touch(QRect Rect);
 
     TSolidBrushes FBrushes;
@@ -66,5 +58,4 @@ private:
     // would cost more than painting the element.
     QPainter FPainter;
     TChangedEvent FChanged;
-    TPen FAppliedPen{};
 };

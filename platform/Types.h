@@ -15,14 +15,13 @@ struct TPoint {
 };
 
 // A colour laid out as 0x00BBGGRR. A value whose top byte is 0xFF names a
-// system colour: 0xFF0000nn is system colour nn, resolved by the widget layer
-// against the desktop's palette.
+// system colour, resolved by the widget layer against the desktop's palette:
+// the program names one, the face of its window.
 using TColor = std::uint32_t;
 
 inline constexpr TColor clBlack = 0x00000000;
 inline constexpr TColor clWhite = 0x00FFFFFF;
 inline constexpr TColor clYellow = 0x0000FFFF;
-inline constexpr TColor clWindowText = 0xFF000008;
 inline constexpr TColor clBtnFace = 0xFF00000F;
 
 constexpr bool IsSystemColor(TColor Color) {

@@ -333,7 +333,6 @@ TEST(ColorToQColor, PlainAndSystemColours) {
     EXPECT_EQ(ColorToQColor(clYellow), QColor(255, 255, 0));
     EXPECT_EQ(ColorToQColor(0x00336699), QColor(0x99, 0x66, 0x33));
     EXPECT_EQ(ColorToQColor(clBtnFace), QApplication::palette().color(QPalette::Window));
-    EXPECT_EQ(ColorToQColor(clWindowText), QApplication::palette().color(QPalette::WindowText));
 }
 
 } // namespace
