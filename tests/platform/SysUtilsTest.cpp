@@ -96,22 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"NineDigits", "$100000000", Fails}),
     [](const testing::TestParamInfo<ConvertCase>& Info) { return Info.param.Name; });
 
-TEST(StrToInt, MessageHoldsLongTextAsTyped) {
-    const std::string Long(40000, '9');
-    EXPECT_THROW(
-        {
-            try {
-                StrToInt(Long);
-            } catch (const EConvertError& Error) {
-                EXPECT_EQ(Error.Message(), "'" + Long + "' is not a valid integer value");
-                throw;
-            }
-        },
-        EConvertError);
-}
-
 // The message holds the text exactly as it stands, whatever it holds: a
-// right-to-left text, a NUL, a DEL, an override, invalid UTF-8.
+// right-to-left text, a NUL, a DEL, an override, invalid UTF-8, a text of
+// tens of thousands of characters.
 TEST(StrToInt, MessageHoldsEveryTextExactly) {
     for (const std::string& Text : {
              std::string("x ~!"),
@@ -123,6 +110,7 @@ TEST(StrToInt, MessageHoldsEveryTextExactly) {
              std::string("\u202e"
                          "5x"),
              std::string("\xff\xfe"),
+             std::string(40000, '9'),
          }) {
         try {
             StrToInt(Text);
