@@ -37,6 +37,8 @@ TX11FlushPacing* TX11FlushPacing::Create(QWidget& Widget) {
 
 TX11FlushPacing::TX11FlushPacing(QWidget& Widget, xcb_connection_t* Connection)
     : QObject(&Widget), FWidget(Widget), FConnection(Connection) {
+    static std::uint32_t Instances = 0;
+    FId = ++Instances;
     FAtomCookie = xcb_intern_atom(FConnection, 0, sizeof MarkerName - 1, MarkerName).sequence;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -103,7 +105,8 @@ void TX11FlushPacing::Repaint() {
     Marker.format = 32;
     Marker.window = static_cast<xcb_window_t>(Window->winId());
     Marker.type = FAtom;
-    Marker.data.data32[0] = ++FMarker;
+    Marker.data.data32[0] = FId;
+    Marker.data.data32[1] = ++FMarker;
     xcb_send_event(FConnection, 0, Marker.window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&Marker));
     xcb_flush(FConnection);
@@ -127,10 +130,10 @@ bool TX11FlushPacing::nativeEventFilter(const QByteArray& Type, void* Message, q
     if ((Event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
         return false;
     const auto* Marker = reinterpret_cast<const xcb_client_message_event_t*>(Event);
-    if (Marker->type != FAtom || Marker->format != 32)
-        return false;
+    if (Marker->type != FAtom || Marker->format != 32 || Marker->data.data32[0] != FId)
+        return false; // not a marker, or another paper's
     // A marker that comes after it counted as lost is dropped as well.
-    if (FAwaiting && Marker->data.data32[0] == FMarker)
+    if (FAwaiting && Marker->data.data32[1] == FMarker)
         MarkerBack();
     return true; // the program's own message: nothing for Qt
 }

@@ -58,6 +58,7 @@ private:
     xcb_connection_t* FConnection;
     std::uint32_t FAtomCookie = 0; // the marker's type, asked for at the start
     std::uint32_t FAtom = 0;
+    std::uint32_t FId = 0;     // this pacing's, among the program's papers
     std::uint32_t FMarker = 0; // the number of the last marker sent
     bool FAwaiting = false;    // a marker is on its way
     bool FPosted = false;      // a repaint is posted to this object

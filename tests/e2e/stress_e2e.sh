@@ -157,5 +157,8 @@ poll "${STRESS_END_SECONDS:-120}" closed || true
 wait_exit 1
 [[ $EXIT_STATUS == 0 ]] || fail "the program ended with '$EXIT_STATUS' after the close request"
 grep -q '^deepest nesting' "$WORK/app.log" || fail "no nesting report"
+# The paper's own messages to itself, which pace its repaints, are never
+# left for Qt to warn of.
+grep -q 'Unhandled client message' "$WORK/app.log" && fail "Qt was handed the paper's own messages"
 grep -E '^(deepest nesting|stack taken)' "$WORK/app.log"
 echo "PASS"
