@@ -11,7 +11,9 @@ using TObject = QObject;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
 // The modifier keys and mouse buttons held at the event, as a set of flags;
-// ssDouble marks the second press of a double click.
+// ssDouble marks the second press of a double click. Every press handler is
+// told them, as its signature promises; the program's own handler takes any
+// press alike, and the flags tell the truth to a handler that does not.
 enum TShiftStateFlag : unsigned {
     ssShift = 1u << 0,
     ssAlt = 1u << 1,
