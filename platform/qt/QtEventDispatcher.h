@@ -18,18 +18,10 @@
 // the choice. What would let it go: a GLib whose pass costs about what
 // Qt's own does.
 
-#include <QByteArray>
+#include "StartVariable.h"
 
-class TQtEventDispatcher {
+class TQtEventDispatcher : public TStartVariable {
 public:
-    // Chooses the dispatcher for Qt's start.
-    TQtEventDispatcher();
-    // Puts the environment back as the user had it.
-    ~TQtEventDispatcher();
-    TQtEventDispatcher(const TQtEventDispatcher&) = delete;
-    TQtEventDispatcher& operator=(const TQtEventDispatcher&) = delete;
-
-private:
-    bool FUserSet;
-    QByteArray FUserValue;
+    // Chooses for Qt's start; the destructor puts the environment back.
+    TQtEventDispatcher() : TStartVariable("QT_NO_GLIB") {}
 };

@@ -18,18 +18,10 @@
 // the bus it starts, say) inherits the choice. What would let it go: a
 // backing store that does not wait for the server before each small paint.
 
-#include <QByteArray>
+#include "StartVariable.h"
 
-class TX11Transfer {
+class TX11Transfer : public TStartVariable {
 public:
-    // Chooses the transfer for Qt's start.
-    TX11Transfer();
-    // Puts the environment back as the user had it.
-    ~TX11Transfer();
-    TX11Transfer(const TX11Transfer&) = delete;
-    TX11Transfer& operator=(const TX11Transfer&) = delete;
-
-private:
-    bool FUserSet;
-    QByteArray FUserValue;
+    // Chooses for Qt's start; the destructor puts the environment back.
+    TX11Transfer() : TStartVariable("QT_XCB_NO_MITSHM") {}
 };
