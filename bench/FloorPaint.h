@@ -10,8 +10,10 @@
 #include "Types.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -119,3 +121,15 @@ private:
     int FHeight;
     std::vector<std::uint32_t> FPixels;
 };
+
+// Prints a round's figures, nanoseconds per element: the loop (from Start to
+// Looped) and until the window system had the picture (to Shown).
+inline void PrintRound(long Elements, std::chrono::steady_clock::time_point Start,
+                       std::chrono::steady_clock::time_point Looped,
+                       std::chrono::steady_clock::time_point Shown) {
+    const auto PerElement = [&](std::chrono::steady_clock::duration D) {
+        return std::chrono::duration<double, std::nano>(D).count() / static_cast<double>(Elements);
+    };
+    std::printf("loop %.1f screen %.1f\n", PerElement(Looped - Start), PerElement(Shown - Start));
+    std::fflush(stdout);
+}

@@ -265,13 +265,7 @@ int main(int argc, char* argv[]) {
         }
         wl_display_roundtrip(Client.Display);
         const auto Shown = Clock::now();
-        const auto PerElement = [&](Clock::duration D) {
-            return std::chrono::duration<double, std::nano>(D).count() /
-                   static_cast<double>(Elements);
-        };
-        std::printf("loop %.1f screen %.1f\n", PerElement(Looped - Start),
-                    PerElement(Shown - Start));
-        std::fflush(stdout);
+        PrintRound(Elements, Start, Looped, Shown);
     }
     wl_display_disconnect(Client.Display);
     return 0;

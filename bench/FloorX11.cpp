@@ -161,13 +161,7 @@ int main(int argc, char* argv[]) {
         while (Last.Right > Last.Left && !Client.Shows(Image, Last))
             Client.TakeEvents();
         const auto Shown = Clock::now();
-        const auto PerElement = [&](Clock::duration D) {
-            return std::chrono::duration<double, std::nano>(D).count() /
-                   static_cast<double>(Elements);
-        };
-        std::printf("loop %.1f screen %.1f\n", PerElement(Looped - Start),
-                    PerElement(Shown - Start));
-        std::fflush(stdout);
+        PrintRound(Elements, Start, Looped, Shown);
     }
     xcb_disconnect(Client.C);
     return 0;
