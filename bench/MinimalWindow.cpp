@@ -1,9 +1,11 @@
 // The references for start-up: a Qt Widgets program showing a window of the
-// program's size with the program's two controls, a caption and a field,
-// placed as the program places them; with --empty, an empty window.
+// program's size with the program's two controls, a caption and a field, in
+// the program's font and placed as the program places them; with --empty,
+// an empty window.
 //   bench_minimal_window [--empty]
 
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -16,6 +18,9 @@ int main(int argc, char* argv[]) {
     QWidget Window;
     Window.resize(800, 600);
     if (!Empty) {
+        QFont Font(QStringLiteral("Tahoma"));
+        Font.setPixelSize(11);
+        Window.setFont(Font);
         auto* Field = new QLineEdit(QStringLiteral("1"), &Window);
         Field->setGeometry(16, 24, 137, 21);
         auto* Caption = new QLabel(QStringLiteral("Draw Speed ( miliseconds ):"), &Window);
