@@ -84,7 +84,7 @@ goal "X11, diagonal, loop: program / plain xcb client" "$(ratio diagonal_loop di
 goal "Wayland, tree, loop: program / plain wl_shm client" "$(ratio tree tree_floor "$WORK/wayland.txt")" "<= 1.5"
 goal "Wayland, diagonal, loop: program / plain wl_shm client" "$(ratio window_region window_region_floor "$WORK/wayland.txt")" "<= 1.5"
 goal "start-up: program / plain Qt window with the controls" \
-    "$(ratio orvane_tree_fastest_ms qt_window_with_controls_fastest_ms "$WORK/startup.txt")" "<= 1.1"
+    "$(ratio orvane_tree_median_ms qt_window_with_controls_median_ms "$WORK/startup.txt")" "<= 1.1 (medians)"
 goal "X11, pace at 1 ms: time per element / pause" "$(figure pace_1 "$WORK/pace-linux.txt")" "<= 1.04"
 goal "X11, pace at 10 ms: time per element / pause" "$(figure pace_10 "$WORK/pace-linux.txt")" "<= 1.013"
 if [[ -s $WORK/pace-windows.txt ]]; then
