@@ -94,17 +94,22 @@ void TImage::Changed(const QRect& DeviceRect) {
         FRepaints->Update(Rect);
 }
 
+// Each rectangle of the region by itself: the changes of many elements
+// repainted at once lie far apart, and their bounding box could be most of
+// the paper.
 void TImage::paintEvent(QPaintEvent* Event) {
     if (!FBitmap)
         return;
     const qreal Ratio = devicePixelRatioF();
-    const QRect Source = ScaleOutwards(Event->rect(), Ratio) & FBitmap->rect();
-    if (Source.isEmpty())
-        return;
     QPainter Painter(this);
-    const QRectF Target(Source.left() / Ratio, Source.top() / Ratio, Source.width() / Ratio,
-                        Source.height() / Ratio);
-    Painter.drawImage(Target, *FBitmap, Source);
+    for (const QRect& Rect : Event->region()) {
+        const QRect Source = ScaleOutwards(Rect, Ratio) & FBitmap->rect();
+        if (Source.isEmpty())
+            continue;
+        const QRectF Target(Source.left() / Ratio, Source.top() / Ratio, Source.width() / Ratio,
+                            Source.height() / Ratio);
+        Painter.drawImage(Target, *FBitmap, Source);
+    }
 }
 
 void TImage::MouseDown(QMouseEvent* Event, TShiftState Extra) {

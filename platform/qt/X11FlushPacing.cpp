@@ -22,6 +22,9 @@
 namespace {
 constexpr char MarkerName[] = "_ORVANE_TREE_REPAINT_TAKEN";
 constexpr int LostAfterMs = 16;
+// A repaint costs Qt about a tenth of a millisecond here, whatever it holds:
+// one a millisecond at most keeps repaints to a tenth of a drawing's time.
+constexpr int MinIntervalMs = 1;
 // The posted event that asks for the repaint.
 const QEvent::Type RepaintEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 } // namespace
@@ -51,18 +54,33 @@ TX11FlushPacing::~TX11FlushPacing() {
 }
 
 void TX11FlushPacing::Update(const QRect& Rect) {
-    if (FPendingCount == FPending.size()) {
-        for (std::size_t I = 1; I < FPendingCount; ++I)
-            FPending[0] |= FPending[I];
-        FPendingCount = 1;
+    // An element's triangle lies on its square: a change that overlaps the
+    // one before joins it.
+    if (FPendingCount > 0 && FPending[FPendingCount - 1].intersects(Rect)) {
+        FPending[FPendingCount - 1] |= Rect;
+    } else {
+        if (FPendingCount == FPending.size()) {
+            for (std::size_t I = 1; I < FPendingCount; ++I)
+                FPending[0] |= FPending[I];
+            FPendingCount = 1;
+        }
+        FPending[FPendingCount++] = Rect;
     }
-    FPending[FPendingCount++] = Rect;
-    // The repaint comes with the next pass of the event loop, after the
-    // drawing call that made this change, unless a marker is on its way.
-    if (!FAwaiting && !FPosted) {
-        FPosted = true;
-        QCoreApplication::postEvent(this, new QEvent(RepaintEvent));
+    Schedule();
+}
+
+// The repaint comes with the next pass of the event loop, after the drawing
+// call that made the change, once the marker of the last repaint is back
+// and a repaint is due.
+void TX11FlushPacing::Schedule() {
+    if (FPendingCount == 0 || FAwaiting || FPosted || FDue.isActive())
+        return;
+    if (FSinceRepaint.isValid() && FSinceRepaint.elapsed() < MinIntervalMs) {
+        FDue.start(MinIntervalMs, Qt::PreciseTimer, this);
+        return;
     }
+    FPosted = true;
+    QCoreApplication::postEvent(this, new QEvent(RepaintEvent));
 }
 
 bool TX11FlushPacing::event(QEvent* Event) {
@@ -72,10 +90,17 @@ bool TX11FlushPacing::event(QEvent* Event) {
             Repaint();
         return true;
     }
-    if (Event->type() == QEvent::Timer &&
-        static_cast<QTimerEvent*>(Event)->timerId() == FLost.timerId()) {
-        MarkerBack();
-        return true;
+    if (Event->type() == QEvent::Timer) {
+        const int Timer = static_cast<QTimerEvent*>(Event)->timerId();
+        if (Timer == FLost.timerId()) {
+            MarkerBack();
+            return true;
+        }
+        if (Timer == FDue.timerId()) {
+            FDue.stop();
+            Schedule();
+            return true;
+        }
     }
     return QObject::event(Event);
 }
@@ -87,6 +112,7 @@ void TX11FlushPacing::Repaint() {
     for (std::size_t I = 0; I < FPendingCount; ++I)
         Changed += FPending[I];
     FPendingCount = 0;
+    FSinceRepaint.start();
     FWidget.repaint(Changed); // painted and handed to the server at once
     const QWindow* Window = FWidget.window()->windowHandle();
     if (FAtomCookie != 0) {
@@ -117,10 +143,7 @@ void TX11FlushPacing::Repaint() {
 void TX11FlushPacing::MarkerBack() {
     FAwaiting = false;
     FLost.stop();
-    if (FPendingCount > 0 && !FPosted) {
-        FPosted = true;
-        QCoreApplication::postEvent(this, new QEvent(RepaintEvent));
-    }
+    Schedule();
 }
 
 bool TX11FlushPacing::nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) {

@@ -15,9 +15,11 @@
 // a client message the server sends straight back to this program once it
 // has handled every request before it, the repaint's pixels included; the
 // changes that come meanwhile are gathered and repainted, in one piece, when
-// the marker is back. So each change reaches the screen one round trip to
-// the server after its element at most (well under a millisecond locally,
-// one frame at worst: a marker not back after 16 ms counts as back).
+// the marker is back and a millisecond has passed since the last repaint
+// (each costs Qt about a tenth of one, however little it holds). So each
+// change reaches the screen a millisecond and a round trip to the server
+// after its element at most (well under two milliseconds locally, one frame
+// at worst: a marker not back after 16 ms counts as back).
 //
 // Only on X11, chosen when Qt has started (Create gives none elsewhere, or
 // where the program was built without libxcb). What would let it go: a
@@ -25,6 +27,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
 #include <QWidget>
@@ -50,6 +53,7 @@ protected:
 
 private:
     TX11FlushPacing(QWidget& Widget, xcb_connection_t* Connection);
+    void Schedule();
     // Repaints what changed and sends the marker after it.
     void Repaint();
     void MarkerBack();
@@ -63,8 +67,12 @@ private:
     bool FAwaiting = false;    // a marker is on its way
     bool FPosted = false;      // a repaint is posted to this object
     QBasicTimer FLost;         // a marker not back in time
-    // What changed since the last repaint, kept as the Wayland pacing keeps
-    // it: past the last place, merged into the bounding box.
-    std::array<QRect, 16> FPending;
+    QBasicTimer FDue;          // a repaint due
+    QElapsedTimer FSinceRepaint;
+    // What changed since the last repaint, without allocating: the changes
+    // of the elements drawn while a marker is on its way, a rectangle for
+    // each (sent to the server each by itself, as a region's rectangles
+    // are); past the last place, merged into their bounding box.
+    std::array<QRect, 64> FPending;
     std::size_t FPendingCount = 0;
 };
