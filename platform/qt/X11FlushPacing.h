@@ -1,7 +1,8 @@
 #pragma once
 
-// Repaints a widget's small changes on an X server as fast as the server
-// takes them, rather than once per change.
+// Repaints a widget's small changes on an X server together, as fast as the
+// server takes them and at most once a millisecond, rather than once per
+// change.
 //
 // Needed for Qt 6's X11 platform (xcb; seen with 6.4.2 and Xvfb). Each
 // repaint there paints the changed region into the backing store and sends
@@ -14,8 +15,8 @@
 // holds back every change that long. Here a repaint is followed by a marker,
 // a client message the server sends straight back to this program once it
 // has handled every request before it, the repaint's pixels included; the
-// changes that come meanwhile are gathered and repainted, in one piece, when
-// the marker is back and a millisecond has passed since the last repaint
+// changes that come meanwhile are gathered and repainted together when the
+// marker is back and a millisecond has passed since the last repaint
 // (each costs Qt about a tenth of one, however little it holds). So each
 // change reaches the screen a millisecond and a round trip to the server
 // after its element at most (well under two milliseconds locally, one frame
