@@ -146,7 +146,9 @@ int main(int argc, char* argv[]) {
 
     auto Ratio = [](const char* Name, const char* Over, const char* Under) {
         if (NsPerElement.count(Over) && NsPerElement.count(Under))
-            std::printf("%-44s %8.2f\n", Name, NsPerElement[Over] / NsPerElement[Under]);
+            std::printf("%-48s %8.2f  (%.3f / %.3f us)\n", Name,
+                        NsPerElement[Over] / NsPerElement[Under], NsPerElement[Over] / 1e3,
+                        NsPerElement[Under] / 1e3);
     };
     std::printf("\nRatios on the %s platform:\n", qPrintable(QGuiApplication::platformName()));
     Ratio("whole-paper repaints / region repaints", "window_whole", "window_region");
