@@ -1,10 +1,12 @@
 #pragma once
 
 // The plain clients' painting, without Qt: an element's two polygons filled
-// and outlined into a 32-bit image in memory, pixel for pixel as the
-// program's canvas paints them (a polygon fills the pixels whose centres lie
-// inside it, alternate rule, and its one-pixel outline covers the pixels of
-// each side's line, both ends included).
+// and outlined into a 32-bit image in memory, the same work as the
+// program's canvas does: a polygon fills the pixels whose centres lie inside
+// it (alternate rule), and its one-pixel outline covers each side's line,
+// both ends included. The lines follow Bresenham's rule, which picks another
+// neighbour than Qt's now and then on a slanted side (about 4 % of a tree's
+// painted pixels differ).
 
 #include "Element.h"
 #include "Types.h"
