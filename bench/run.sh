@@ -85,8 +85,8 @@ goal "Wayland, tree, loop: program / plain wl_shm client" "$(ratio tree tree_flo
 goal "Wayland, diagonal, loop: program / plain wl_shm client" "$(ratio window_region window_region_floor "$WORK/wayland.txt")" "<= 1.5"
 goal "start-up: program / plain Qt window with the controls" \
     "$(ratio orvane_tree_median_ms qt_window_with_controls_median_ms "$WORK/startup.txt")" "<= 1.1 (medians)"
-goal "X11, pace at 1 ms: time per element / pause" "$(figure pace_1 "$WORK/pace-linux.txt")" "<= 1.04"
-goal "X11, pace at 10 ms: time per element / pause" "$(figure pace_10 "$WORK/pace-linux.txt")" "<= 1.013"
+goal "X11, pace at 1 ms: time per element / pause" "$(figure pace_1 "$WORK/pace-linux.txt")" "no worse than before (1.04)"
+goal "X11, pace at 10 ms: time per element / pause" "$(figure pace_10 "$WORK/pace-linux.txt")" "no worse than before (1.013)"
 if [[ -s $WORK/pace-windows.txt ]]; then
     goal "Windows under Wine, pace at 1 ms" "$(figure pace_1 "$WORK/pace-windows.txt")" "no slower than before"
     goal "Windows under Wine, pace at 10 ms" "$(figure pace_10 "$WORK/pace-windows.txt")" "no slower than before"
