@@ -17,7 +17,7 @@ cmake -S "$old/src" -B "$old/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE
 cmake --build "$old/build" --target bench_paper >/dev/null
 cmake --build "$build" --target bench_paper >/dev/null
 
-source scripts/xsession.sh
+source scripts/x11.sh
 start_x 3840x2160
 echo "== $rev ($(git log -1 --format=%s "$rev" | cut -c1-60))"
 "$old/build/bench/bench_paper" "${@:3}" 2>&1 | sed -n '/^Ratios/,$p'

@@ -18,7 +18,8 @@ QT_QPA_PLATFORM=offscreen "$dir/bench/bench_drawing"
 echo "== a very long pause text, offscreen platform"
 QT_QPA_PLATFORM=offscreen "$dir/bench/bench_long_text"
 
-source "$(dirname "$0")/../scripts/xsession.sh"
+# shellcheck source=SCRIPTDIR/../scripts/wayland.sh
+source "$(dirname "$0")/../scripts/wayland.sh"
 start_x 3840x2160 # room for the window of 3840 x 2160 of the paper benchmark
 
 echo "== drawing, X server (Xvfb)"
@@ -50,7 +51,7 @@ fi
 
 echo "== drawing against a plain wl_shm client, Wayland (weston with its X11 back end in the same X server)"
 # Not the whole-paper repaints: a minute on Wayland for a figure of X11's.
-start_weston 1280x1024
+start_compositor weston 1280x1024
 QT_QPA_PLATFORM=wayland "$dir/bench/bench_drawing" --benchmark_filter=-whole:1 \
     --figures "$WORK/wayland.txt"
 QT_QPA_PLATFORM=wayland "$dir/bench/bench_pace" >"$WORK/pace-wayland.txt"

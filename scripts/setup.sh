@@ -21,15 +21,16 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # a real X server for the end-to-end tests, and tools to drive and read it
     xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev openbox
-    # a Wayland compositor to test in
-    weston
+    # the Wayland compositors to test in (weston, GNOME's, KDE's, sway), and
+    # the user switch sway needs to run as a user other than root
+    weston mutter kwin-wayland kwin-style-breeze sway util-linux
     # the plain Wayland client the benchmarks set the program against (the
     # X11 one takes libxcb, as the program does)
     libwayland-dev wayland-protocols
     # the accessibility bus, and a client of it that reads what the program says
     dbus at-spi2-core python3-pyatspi
-    # sanitizers, fuzzing and formatting
-    clang-14 libclang-rt-14-dev clang-format
+    # sanitizers, fuzzing, formatting and the scripts' checker
+    clang-14 libclang-rt-14-dev clang-format shellcheck
     # packaging and its checks
     dpkg-dev desktop-file-utils appstream lintian
     # a font that is there on every machine, so text metrics are stable

@@ -7,11 +7,12 @@ if [[ -z ${ORVANE_IN_DBUS_SESSION:-} ]]; then
     command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed"; exit 77; }
     ORVANE_IN_DBUS_SESSION=1 exec dbus-run-session -- "$0" "$@"
 fi
-source "$here/../../scripts/xsession.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/x11.sh
+source "$here/../../scripts/x11.sh"
 program=$1 xclose=$2
 launcher=/usr/libexec/at-spi-bus-launcher
-[[ -x $launcher ]] || { echo "SKIP: at-spi2-core is not installed"; exit $SKIP; }
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit $SKIP; }
+[[ -x $launcher ]] || skip "at-spi2-core is not installed"
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
 
 start_x 1280x1024
 spawn "$launcher" --launch-immediately >"$WORK/bus.log" 2>&1

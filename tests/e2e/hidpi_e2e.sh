@@ -5,13 +5,9 @@
 # the right: the second tree must be the first moved by exactly one device
 # pixel, and the first must stand where it was pressed.
 #   hidpi_e2e.sh PROGRAM XCLOSEWINDOW
-source "$(dirname "$0")/../../scripts/xsession.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/x11.sh
+source "$(dirname "$0")/../../scripts/x11.sh"
 program=$1 xclose=$2
-
-# Prints the number of pixels that differ between two pictures.
-differing() {
-    compare -metric AE "$1" "$2" null: 2>&1 || true
-}
 
 expect_pixel() {
     local got
@@ -55,9 +51,7 @@ for run in "2 700 1000 800 1000" "1.5 500 800 600 800"; do
     "$xclose" "$win"
     wait_exit 10
     [[ $EXIT_STATUS == 0 ]] || fail "scale $scale: the program ended with '$EXIT_STATUS'"
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=
+    stop_x
     echo "scale $scale: the odd presses moved the tree by one device pixel"
 done
 echo "PASS"

@@ -7,7 +7,8 @@
 # status 1 and Qt's line that says so. Under the sanitizers none of it gives
 # a report: what the program leaves to the process on purpose is no leak.
 #   outside_e2e.sh PROGRAM
-source "$(dirname "$0")/../../scripts/xsession.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/x11.sh
+source "$(dirname "$0")/../../scripts/x11.sh"
 program=$1
 title=$(basename "$program") # the error box's caption
 
@@ -39,7 +40,7 @@ click_at "$win" 200 500
 sleep 0.5
 xdotool windowclose "$win"
 sleep 1
-kill -0 "$APP_PID" 2>/dev/null || fail "the program ended while its drawing was still growing"
+app_alive || fail "the program ended while its drawing was still growing"
 expect_end 0 "window destroyed while a tree grows"
 
 # The error box destroyed is as if answered: the program goes on.
@@ -51,7 +52,8 @@ click_at "$win" 100 500
 click_at "$win" 200 500
 box=$(wait_window "$title" 30) || fail "no error box"
 xdotool windowclose "$box"
-poll 10 eval '! window_shown "$title" >/dev/null' || fail "the error box stayed"
+box_gone() { ! window_shown "$title" >/dev/null; }
+poll 10 box_gone || fail "the error box stayed"
 click_at "$win" 80 34
 xdotool key ctrl+a type 0
 click_at "$win" 300 500

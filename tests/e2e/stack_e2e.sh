@@ -5,12 +5,14 @@
 # each running drawing shows in turn, the deepest first. The program must not
 # crash, nest at least twice, and end with status 0 on a close request.
 #   stack_e2e.sh HARNESS XCLOSEWINDOW
-source "$(dirname "$0")/../../scripts/xsession.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/x11.sh
+source "$(dirname "$0")/../../scripts/x11.sh"
 harness=$1 xclose=$2
 title=$(basename "$harness") # the error box's caption
 
 start_x 1280x1024
 for stack in 256 512; do
+    # shellcheck disable=SC2016 # the inner shell expands them
     start_app bash -c 'ulimit -s "$1" && exec "$2"' stack_e2e "$stack" "$harness"
     win=$(wait_window "Orvane Tree" 30) || fail "stack $stack KiB: no window: $(cat "$WORK/app.log")"
     xdotool windowfocus "$win"
@@ -18,14 +20,14 @@ for stack in 256 512; do
     xdotool key ctrl+a type 5
     click_at "$win" 400 300
     xdotool mousemove --window "$win" 500 300 click --repeat 200 --delay 5 1
-    kill -0 "$APP_PID" 2>/dev/null || fail "stack $stack KiB: the program died in the burst"
+    app_alive || fail "stack $stack KiB: the program died in the burst"
     click_at "$win" 80 34
     xdotool key ctrl+a type x
     # Every box answered, until none has come for a while.
     quiet=0
     answer_boxes() {
         local box
-        kill -0 "$APP_PID" 2>/dev/null || fail "stack $stack KiB: the program died"
+        app_alive || fail "stack $stack KiB: the program died"
         if box=$(window_shown "$title"); then
             quiet=0
             xdotool windowfocus "$box" 2>/dev/null || true

@@ -5,7 +5,8 @@
 # connection that got the error stream's number would take that warning for
 # a request and hang the program.)
 #   streams_e2e.sh PROGRAM XCLOSEWINDOW
-source "$(dirname "$0")/../../scripts/xsession.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/x11.sh
+source "$(dirname "$0")/../../scripts/x11.sh"
 program=$1 xclose=$2
 start_x 1280x1024
 
@@ -19,7 +20,7 @@ for closed in "2" "0 1 2"; do
     # does not come, what the program holds open and waits in tells why.
     win=$(wait_window "Orvane Tree" 30) ||
         fail "streams $closed closed: no window; $(kill -0 "$APP_PID" 2>/dev/null &&
-            echo "waiting in $(cat /proc/$APP_PID/wchan), open: $(ls -l /proc/$APP_PID/fd | awk 'NR > 1 {print $(NF-2), $NF}' | tr '\n' ' ')" ||
+            echo "waiting in $(cat "/proc/$APP_PID/wchan"), open: $(find "/proc/$APP_PID/fd" -mindepth 1 -printf '%f %l ')" ||
             echo "the program ended")"
     "$xclose" "$win"
     wait_exit 10

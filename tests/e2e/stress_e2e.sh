@@ -10,9 +10,10 @@
 # its choice of how X11 takes its pixels (QT_XCB_NO_MITSHM) nor of Qt's
 # event dispatcher (QT_NO_GLIB), which is Qt's own.
 #   stress_e2e.sh HARNESS XCLOSEWINDOW [SECONDS]
-source "$(dirname "$0")/../../scripts/xsession.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/x11.sh
+source "$(dirname "$0")/../../scripts/x11.sh"
 harness=$1 xclose=$2 seconds=${3:-${STRESS_SECONDS:-30}}
-command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit $SKIP; }
+need_tools openbox
 
 start_x 1280x1024
 spawn openbox --sm-disable >"$WORK/wm.log" 2>&1

@@ -4,9 +4,10 @@
 # desktop entry names, it completes the startup notification its entry asks
 # for, and a close request ends it with status 0.
 #   window_e2e.sh PROGRAM XCLOSEWINDOW DESKTOP_ENTRY
-source "$(dirname "$0")/../../scripts/xsession.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/x11.sh
+source "$(dirname "$0")/../../scripts/x11.sh"
 program=$1 xclose=$2 entry=$3
-command -v xprop >/dev/null || { echo "SKIP: xprop is not installed"; exit $SKIP; }
+need_tools xprop
 
 start_x 1280x1024
 # A launcher that notifies of the start passes an id; the program says on the

@@ -5,19 +5,19 @@
 # Elsewhere the teardown is left alone (on X11 it hands the clipboard over):
 # the program is still in it after twice that time.
 #   hung_teardown_test.sh PROGRAM
-source "$(dirname "$0")/../../scripts/xsession.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/wayland.sh
+source "$(dirname "$0")/../../scripts/wayland.sh"
 program=$1
 start_x 1280x1024
 
 QT_QPA_PLATFORM=xcb start_app "$program"
 sleep 6
-kill -0 "$APP_PID" 2>/dev/null || fail "on X11 the teardown was cut short"
+app_alive || fail "on X11 the teardown was cut short"
 grep -q 'did not end' "$WORK/app.log" && fail "on X11 the teardown was cut short"
-kill "$APP_PID"
-wait "$APP_PID" 2>/dev/null || true
+stop "$APP_PID"
 APP_PID=
 
-start_weston 1280x1024
+start_compositor weston 1280x1024
 QT_QPA_PLATFORM=wayland start_app "$program"
 wait_exit 30
 [[ $EXIT_STATUS == 0 ]] || fail "on Wayland the program ended with '$EXIT_STATUS'"

@@ -4,14 +4,17 @@
 # an entry under the installed programs and one in the Start menu; the
 # program started from the shortcut's target, in its working folder, grows
 # the first tree, and ends on the window's close request once its error box
-# is answered (tree_box_close in scripts/xsession.sh); the uninstall leaves
+# is answered (tree_box_close in scripts/scenario.sh); the uninstall leaves
 # no file and no registry key of the program.
 #   msi_e2e.sh MSI WINDOWS_BUILD_DIR XCLOSEWINDOW WINEPREFIX
-source "$(dirname "$0")/../../scripts/xsession.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/scenario.sh
+source "$(dirname "$0")/../../scripts/scenario.sh"
+# shellcheck source=SCRIPTDIR/wine.sh
 source "$(dirname "$0")/wine.sh"
-msi=$(realpath "$1") build=$2 XCLOSE=$3
+msi=$(realpath "$1") build=$2
+x11_close_with "$3"
 here=$(cd "$(dirname "$0")/../.." && pwd)
-command -v wixl >/dev/null || { echo "SKIP: wixl is not installed"; exit $SKIP; }
+need_tools wixl
 
 start_x 1280x1024
 new_wine_prefix "$4"
@@ -50,12 +53,11 @@ grep -qi 'Program Files\\Orvane Tree\\orvane_tree.exe' <<<"$(strings "$shortcut"
     fail "the Start menu entry does not start the installed program"
 
 # Started as the shortcut starts it: its target, in the install folder.
-cd "$programs"
+cd "$programs" || fail "no folder $programs"
 start_app wine 'C:\Program Files\Orvane Tree\orvane_tree.exe'
-cd - >/dev/null
-win=$(wine_window) || { echo "$win"; exit 1; }
-expect_window_layout "$win"
-use_x11_window
+cd "$OLDPWD" || fail "no folder $OLDPWD"
+X11_WINDOW=$(wine_window) || { echo "$X11_WINDOW"; exit 1; }
+expect_window_layout "$X11_WINDOW"
 tree_box_close after 60
 
 wine msiexec /x "$msi" /qn || fail "the uninstall failed"

@@ -1,7 +1,8 @@
+# shellcheck shell=bash
 # Helpers for the tests of the Windows program under Wine, sourced after
-# scripts/xsession.sh: a new prefix, the program's window and its layout.
+# scripts/scenario.sh: a new prefix, the program's window and its layout.
 
-command -v wine >/dev/null || { echo "SKIP: wine is not installed"; exit $SKIP; }
+need_tools wine
 
 # Makes a new Wine prefix in $1 and exports it. After start_x: Wine's first
 # process stays for the prefix and keeps the display it was started with.
@@ -23,12 +24,13 @@ new_wine_prefix() {
     fi
 }
 
+shown_or_ended() {
+    window_shown "Orvane Tree" || { app_alive || fail "the program ended before its window showed"; false; }
+}
+
 # Prints the id of the window "Orvane Tree" of the program started with
 # start_app, waiting for it: the first start in a new prefix is slow.
 wine_window() {
-    shown_or_ended() {
-        window_shown "Orvane Tree" || { kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before its window showed"; false; }
-    }
     poll 60 shown_or_ended || fail "no window 'Orvane Tree' appeared"
 }
 
@@ -43,7 +45,7 @@ expect_window_layout() {
     settled_shot 30 "$WORK/start.png" import -window "$win" || fail "the window's picture did not settle"
     # The extent of the caption's dark pixels, above the edit.
     caption=$(convert "$WORK/start.png" -crop 300x24+0+0 +repage -threshold 50% -format '%@' info:)
-    read -r cw ch cx cy <<<"$(tr 'x+' '  ' <<<"$caption")"
+    read -r _ ch cx cy <<<"$(tr 'x+' '  ' <<<"$caption")"
     ((cx == 16 && cy + ch == 21)) ||
         fail "the caption's text is at $caption, not left at 16 and ending at row 20, 3 pixels above the edit"
 }

@@ -4,15 +4,17 @@
 # private X server. It holds its licences, its manifest and its resources;
 # a start that fails says why in a box of its own; its window is laid out
 # as Windows lays it out; then the scenario of every
-# platform (tree_box_close in scripts/xsession.sh): two clicks grow the tree,
+# platform (tree_box_close in scripts/scenario.sh): two clicks grow the tree,
 # a pause text that is not a number brings up the error box, and a close
 # request (a WM_CLOSE posted, as Windows' tools post it) made while the next
 # box is up ends the program with status 0 once the box is answered.
 #   zip_e2e.sh ZIP XCLOSEWINDOW WINEPREFIX POST_CLOSE
-source "$(dirname "$0")/../../scripts/xsession.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/scenario.sh
+source "$(dirname "$0")/../../scripts/scenario.sh"
+# shellcheck source=SCRIPTDIR/wine.sh
 source "$(dirname "$0")/wine.sh"
-zip=$1 XCLOSE=$2 post_close=$4
-command -v unzip >/dev/null || { echo "SKIP: unzip is not installed"; exit $SKIP; }
+zip=$1 post_close=$4
+need_tools unzip
 
 unzip -q "$zip" -d "$WORK/unpacked"
 exe=$(find "$WORK/unpacked" -name orvane_tree.exe)
@@ -75,11 +77,11 @@ wait_exit 20
 echo "a failed start: the program's own box, then the status 1"
 
 start_app wine "$exe"
-win=$(wine_window) || { echo "$win"; exit 1; }
-expect_window_layout "$win"
-use_x11_window
+X11_WINDOW=$(wine_window) || { echo "$X11_WINDOW"; exit 1; }
+expect_window_layout "$X11_WINDOW"
 # A blocked window is disabled on Windows, where its close button does
 # nothing, as under Wine; a close request comes from a program instead.
-request_close() { wine "$post_close" "Orvane Tree"; }
+close_by_title() { wine "$post_close" "Orvane Tree"; }
+x11_close_with close_by_title
 tree_box_close during 60
 echo "PASS"

@@ -1,0 +1,222 @@
+# shellcheck shell=bash
+# The scenarios the end-to-end tests of every platform share, written
+# against one driver interface, and the drivers behind it: one per window
+# system, chosen by WINDOW_SYSTEM.
+#   x11                            X11 (scripts/x11.sh): a Linux program's
+#                                  window, or a Windows program's under Wine
+#   weston, mutter, kwin, sway     a Wayland compositor nested in the X
+#                                  server (scripts/wayland.sh)
+# What the scenarios ask of a driver, through drive OPERATION ARGUMENTS:
+#   start_app PROGRAM [ARGS]  starts the program and waits for its window
+#                             (the X11 driver also takes a window started
+#                             otherwise: X11_WINDOW, as under Wine)
+#   press X Y                 presses on the paper, in the paper's pixels
+#   type_pause TEXT           types TEXT into the pause field, over what is there
+#   paper_shot FILE           a picture of the paper, 800 x 600
+#   box_up                    whether the error box is up
+#   answer_box                presses its OK
+#   request_close             asks the window system to close the window
+# Adding a Wayland compositor is adding its driver in scripts/wayland.sh.
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/wayland.sh"
+
+WINDOW_SYSTEM=x11
+
+drive() {
+    local operation=$1
+    shift
+    case $WINDOW_SYSTEM in
+    x11) "x11_$operation" "$@" ;;
+    *) "wayland_$operation" "$@" ;;
+    esac
+}
+
+# Makes NAME the window system the scenarios drive; a compositor is started
+# in the X server (start_x first).
+use_window_system() {
+    [[ $1 == x11 ]] || start_compositor "$1" 1280x1024
+    WINDOW_SYSTEM=$1
+}
+
+# Checks a picture of the paper for the tree grown from presses at (100,500)
+# and (200,500).
+expect_first_tree() {
+    local shot=$1 x y want what got
+    while read -r x y want what; do
+        got=$(pixel "$shot" "$x" "$y")
+        [[ $got == "$want" ]] || fail "paper pixel $x,$y is $got, not $want ($what)"
+    done <<'PIXELS'
+150 450 255,255,0 inside the first square
+100 450 0,0,0 the first square's outline
+150 380 0,0,0 inside the first triangle
+150 550 255,255,255 below the base
+700 550 255,255,255 the paper right of the tree
+200 350 255,255,0 inside the second square
+PIXELS
+}
+
+# Copies a picture of the paper without the pause field (FILE COPY), whose
+# caret blinks, and whose frame shows where the focus is.
+without_field() {
+    convert "$1" -fill black -draw 'rectangle 14,22 156,48' "$2"
+}
+
+# Prints how many pixels of two pictures of the paper differ, but for the
+# pause field.
+paper_differing() {
+    without_field "$1" "$WORK/differing-a.png"
+    without_field "$2" "$WORK/differing-b.png"
+    differing "$WORK/differing-a.png" "$WORK/differing-b.png"
+}
+
+# Takes pictures of the paper into FILE until two in a row are the same but
+# for the field, for at most SECONDS: the tree has stopped growing.
+#   settled_paper SECONDS FILE
+PAPER_BEFORE=
+paper_unchanged() {
+    local now
+    sleep 0.2
+    drive paper_shot "$1"
+    without_field "$1" "$WORK/settling.png"
+    # Of the pixels: a PNG file holds the times its source was made at.
+    now=$(convert "$WORK/settling.png" rgb:- | md5sum)
+    [[ $now == "$PAPER_BEFORE" ]] && return 0
+    PAPER_BEFORE=$now
+    return 1
+}
+settled_paper() {
+    PAPER_BEFORE=
+    poll "$1" paper_unchanged "$2"
+}
+
+# The scenario of every platform's end-to-end test of the program's window,
+# started with drive start_app: two presses grow the first tree, whose
+# pixels are checked (and, with a CHECK command, also by it, given the
+# tree's picture); a pause text that is not a number brings up the error box
+# on the next tree, and once it is answered the program goes on; then a
+# close request, made before the next error box comes, while it is up or
+# once it is answered (WHEN: before, during or after), ends the program with
+# status 0, once that box is answered.
+#   tree_box_close WHEN [SECONDS [CHECK...]]   (SECONDS for each wait; 30 unless told)
+tree_box_close() {
+    local when=$1 seconds=${2:-30}
+    shift $(($# < 2 ? $# : 2))
+    drive press 100 500
+    drive press 200 500
+    settled_paper "$seconds" "$WORK/tree.png" || fail "the tree did not stop growing"
+    expect_first_tree "$WORK/tree.png"
+    (($# == 0)) || "$@" "$WORK/tree.png"
+
+    drive type_pause x
+    drive press 300 500
+    drive press 400 500
+    poll "$seconds" drive box_up || fail "no error box appeared"
+    drive answer_box
+    poll "$seconds" eval '! drive box_up' || fail "the error box did not close"
+    app_alive || fail "the program ended after the error box"
+
+    # After an error the base's start stays: one press grows the tree again,
+    # and brings up the box again.
+    drive press 400 500
+    case $when in
+    before)
+        drive request_close
+        poll "$seconds" drive box_up || fail "no error box after the press and the close request"
+        drive answer_box
+        ;;
+    during)
+        poll "$seconds" drive box_up || fail "no error box after the press"
+        sleep 0.3
+        drive request_close
+        sleep 0.5
+        app_alive || fail "the program ended while its error box was up"
+        drive answer_box
+        ;;
+    after)
+        poll "$seconds" drive box_up || fail "no error box after the press"
+        drive answer_box
+        poll "$seconds" eval '! drive box_up' || fail "the error box did not close"
+        drive request_close
+        ;;
+    esac
+    wait_exit "$seconds"
+    [[ $EXIT_STATUS == 0 ]] ||
+        fail "after a close request $when the error box and its OK, the program ended with '$EXIT_STATUS'"
+}
+
+# Presses on the paper's outermost pixels: its four corners and a point of
+# each edge, each as the first and as the second press of a base whose
+# other end is a point further in. Rows are named NAME-first and
+# NAME-second; ORVANE_EDGE_ROWS (an extended regular expression, found in
+# the names) picks some, all unless set.
+EDGE_PRESSES='
+top-left      0   0   60  60
+top-right     799 0   739 60
+bottom-left   0   599 60  539
+bottom-right  799 599 739 539
+top           780 0   780 80
+left          0   300 80  300
+right         799 300 719 300
+bottom        400 599 400 519
+'
+
+# Prints the rows picked, one a line: "ROW X1 Y1 X2 Y2", the presses in order.
+edge_rows() {
+    local name x y inx iny
+    while read -r name x y inx iny; do
+        [[ -n $name ]] || continue
+        echo "$name-first $x $y $inx $iny"
+        echo "$name-second $inx $iny $x $y"
+    done <<<"$EDGE_PRESSES" | awk -v picked="${ORVANE_EDGE_ROWS:-.}" '$1 ~ picked'
+}
+
+# What the program asked of the compositor since line $1 of its log that a
+# press on the paper should not have caused.
+frame_requests() {
+    tail -n +"$1" "$WORK/app.log" | { grep -oE 'xdg_toplevel@[0-9]+\.(move|resize|show_window_menu)\(' || true; } |
+        sed -E 's/@[0-9]+//; s/\($//' | sort | uniq -c | awk '{ printf "%s%s x %d", (NR > 1 ? ", " : ""), $2, $1 }'
+}
+
+# The table of edge presses, with the program started by drive start_app
+# and its pause at 0: record DIR keeps each row's picture of the paper in
+# DIR; compare DIR checks that each row's picture is the one kept there,
+# says which rows differ and how, and fails if any does. The program is
+# started again (PROGRAM...) after a row that failed: a press it lost
+# leaves its next base half set.
+#   edge_presses record|compare DIR PROGRAM...
+edge_presses() {
+    local mode=$1 dir=$2 row x1 y1 x2 y2 line differ how requests failed=() rows=0
+    shift 2
+    mkdir -p "$dir"
+    convert -size 800x600 xc:white "$WORK/blank.png"
+    while read -r row x1 y1 x2 y2; do
+        rows=$((rows + 1))
+        line=$(($(wc -l <"$WORK/app.log") + 1))
+        drive press "$x1" "$y1"
+        drive press "$x2" "$y2"
+        if [[ $mode == record ]]; then
+            settled_paper 30 "$dir/$row.png" || fail "$row: the tree did not stop growing"
+            # A row whose tree is off the paper could not tell a lost press.
+            (($(paper_differing "$dir/$row.png" "$WORK/blank.png") > 100)) ||
+                fail "$row: the presses at ($x1,$y1) and ($x2,$y2) grow no tree to compare on $WINDOW_SYSTEM"
+            continue
+        fi
+        # A window that the compositor moves with the pointer never settles.
+        if settled_paper 15 "$WORK/edge.png"; then
+            differ=$(paper_differing "$dir/$row.png" "$WORK/edge.png")
+            [[ $differ == 0 ]] && { echo "edge press $row: as on X11"; continue; }
+            how="$differ pixels differ from X11's"
+        else
+            how="the paper's picture did not settle in 15 s"
+        fi
+        requests=$(frame_requests "$line")
+        failed+=("$row: presses at ($x1,$y1) then ($x2,$y2): $how${requests:+; the program asked the compositor for $requests}")
+        echo "edge press ${failed[-1]}"
+        stop "$APP_PID"
+        drive start_app "$@"
+        drive type_pause 0
+    done < <(edge_rows)
+    ((rows > 0)) || fail "no edge press row matches ORVANE_EDGE_ROWS='${ORVANE_EDGE_ROWS:-}'"
+    ((${#failed[@]} == 0)) ||
+        fail "on $WINDOW_SYSTEM ${#failed[@]} of $rows edge presses differ from X11: $(printf '\n  %s' "${failed[@]}")"
+}

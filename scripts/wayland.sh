@@ -1,0 +1,311 @@
+# shellcheck shell=bash
+# Wayland compositors nested in the private X server, each as a window of
+# it that takes xdotool's input, and the Wayland driver of the scenarios
+# (see scripts/scenario.sh). Sourced by the Wayland tests and the benchmarks.
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/x11.sh"
+
+# The compositors, each with a driver below: NAME_start starts it (in
+# XDG_RUNTIME_DIR, of OUTPUT_WIDTH x OUTPUT_HEIGHT), adds what it spawns
+# to COMPOSITOR_PIDS and sets COMPOSITOR_SOCKET to a pattern of the path of
+# its socket; NAME_close asks it to close the program's window, as its user
+# would. What each needs is in compositor_unavailable.
+COMPOSITORS=(weston mutter kwin sway)
+COMPOSITOR=
+COMPOSITOR_PIDS=()
+COMPOSITOR_SOCKET=
+COMPOSITOR_WINDOW= # its output's window on the X server
+OUTPUT_WIDTH=
+OUTPUT_HEIGHT=
+
+# Prints the first of the commands named that is not installed.
+first_missing() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "$tool is not installed"; return 0; }
+    done
+    return 1
+}
+
+# Prints why compositor NAME cannot run here; fails (printing nothing) where
+# it can.
+compositor_unavailable() {
+    [[ -n $(find /usr/lib -path '*qt6/plugins/platforms/libqwayland-generic.so' -print -quit 2>/dev/null) ]] ||
+        { echo "Qt's Wayland platform (qt6-wayland) is not installed"; return 0; }
+    case $1 in
+    weston) first_missing weston ;;
+    mutter) first_missing mutter dbus-daemon ;;
+    kwin) first_missing kwin_wayland dbus-daemon ;;
+    sway)
+        first_missing sway swaymsg && return 0
+        if ((EUID == 0)); then first_missing setpriv; else return 1; fi
+        ;;
+    *) echo "no compositor driver named '$1' (there are: ${COMPOSITORS[*]})" ;;
+    esac
+}
+
+# The compositor's log, for a failure's report.
+compositor_state() {
+    [[ -n $COMPOSITOR ]] || return 0
+    echo "--- $COMPOSITOR said:"
+    tail -n 40 "$WORK/$COMPOSITOR.log"
+}
+FAIL_REPORTS+=(compositor_state)
+
+# A session bus of the compositor's own (GNOME's and KDE's compositors want
+# one), which the program does not see; sets BUS_ADDRESS.
+private_bus() {
+    local file=$WORK/$COMPOSITOR-bus
+    : >"$file"
+    spawn dbus-daemon --session --nofork --print-address=5 5>"$file" 2>>"$WORK/$COMPOSITOR.log"
+    COMPOSITOR_PIDS+=("$SPAWNED_PID")
+    poll 10 test -s "$file" || fail "no session bus for $COMPOSITOR"
+    BUS_ADDRESS=$(head -n 1 "$file")
+}
+
+# weston with its X11 back end. No panel, animation, lock or idle; no
+# on-screen keyboard (an empty input method), which would open over the
+# window whenever the edit has the focus.
+weston_start() {
+    printf '%s\n' '[core]' 'idle-time=0' '[shell]' 'background-color=0xff204060' \
+        'panel-position=none' 'animation=none' 'startup-animation=none' 'locking=false' \
+        '[input-method]' 'path=' >"$WORK/weston.ini"
+    spawn weston --backend=x11-backend.so --use-pixman --width="$OUTPUT_WIDTH" --height="$OUTPUT_HEIGHT" \
+        --socket=orvane-test --config="$WORK/weston.ini" >"$WORK/weston.log" 2>&1
+    COMPOSITOR_PIDS+=("$SPAWNED_PID")
+    COMPOSITOR_SOCKET=$XDG_RUNTIME_DIR/orvane-test
+}
+
+# GNOME's compositor, nested, without XWayland.
+mutter_start() {
+    private_bus
+    DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS MUTTER_DEBUG_DUMMY_MODE_SPECS="${OUTPUT_WIDTH}x$OUTPUT_HEIGHT" \
+        spawn mutter --nested --wayland --no-x11 --wayland-display=orvane-test >"$WORK/mutter.log" 2>&1
+    COMPOSITOR_PIDS+=("$SPAWNED_PID")
+    COMPOSITOR_SOCKET=$XDG_RUNTIME_DIR/orvane-test
+}
+
+# KDE's compositor with its X11 back end. It runs from a copy of its
+# program: Debian's carries a file capability (cap_sys_resource), and where
+# the process's bounding set lacks it, as in some containers, the kernel
+# refuses to start it (EPERM); a copy has none. (KWin's own Qt platform
+# takes only a program of that name.)
+kwin_start() {
+    private_bus
+    mkdir -p "$WORK/kwin"
+    cp "$(command -v kwin_wayland)" "$WORK/kwin/kwin_wayland"
+    DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS spawn "$WORK/kwin/kwin_wayland" --x11-display "$DISPLAY" \
+        --width "$OUTPUT_WIDTH" --height "$OUTPUT_HEIGHT" --socket orvane-test --no-lockscreen \
+        >"$WORK/kwin.log" 2>&1
+    COMPOSITOR_PIDS+=("$SPAWNED_PID")
+    COMPOSITOR_SOCKET=$XDG_RUNTIME_DIR/orvane-test
+}
+
+# sway with wlroots' X11 back end and software rendering, every window
+# floating at the size it asks for. sway refuses to run as root: there it
+# runs as nobody, with a home and runtime folder of that user's (the
+# program, as root, reaches its socket there).
+SWAY_HOME=
+sway_start() {
+    local user=()
+    SWAY_HOME=$WORK/sway-home
+    mkdir -m 700 "$SWAY_HOME"
+    if ((EUID == 0)); then
+        user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+        chown 65534:65534 "$SWAY_HOME"
+        chmod o+x "$WORK" # to its home and its configuration, not listable
+    fi
+    printf '%s\n' 'xwayland disable' 'output * bg #204060 solid_color' \
+        "output * mode ${OUTPUT_WIDTH}x$OUTPUT_HEIGHT" 'for_window [app_id=".*"] floating enable' \
+        >"$WORK/sway.conf"
+    spawn "${user[@]}" env HOME="$SWAY_HOME" XDG_RUNTIME_DIR="$SWAY_HOME" WLR_BACKENDS=x11 \
+        WLR_RENDERER=pixman sway --config "$WORK/sway.conf" >"$WORK/sway.log" 2>&1
+    COMPOSITOR_PIDS+=("$SPAWNED_PID")
+    COMPOSITOR_SOCKET="$SWAY_HOME/wayland-*"
+}
+
+# Whether the compositor is up: its output's window on the X server (the
+# only window of the output's size) and its socket. Fails the script where
+# it has ended.
+compositor_up() {
+    local socket
+    kill -0 "${COMPOSITOR_PIDS[-1]}" 2>/dev/null || fail "$COMPOSITOR ended as it started"
+    COMPOSITOR_WINDOW=$(xwininfo -root -children 2>/dev/null |
+        awk -v size=" ${OUTPUT_WIDTH}x$OUTPUT_HEIGHT+" 'index($0, size) { print $1; exit }')
+    socket=$(compgen -G "$COMPOSITOR_SOCKET" | grep -v '\.lock$' | head -n 1) || return 1
+    [[ -n $COMPOSITOR_WINDOW && -S $socket ]] || return 1
+    export WAYLAND_DISPLAY=$socket
+}
+
+# Starts compositor NAME with an output of SIZE (WIDTHxHEIGHT) in the X
+# server (start_x first, a little larger, so that the pointer can leave the
+# output), waits for it and exports WAYLAND_DISPLAY and XDG_RUNTIME_DIR for
+# its clients. Skips where it cannot run.
+start_compositor() {
+    local reason
+    reason=$(compositor_unavailable "$1") && skip "$1: $reason"
+    COMPOSITOR=$1 OUTPUT_WIDTH=${2%x*} OUTPUT_HEIGHT=${2#*x}
+    export XDG_RUNTIME_DIR=$WORK/runtime-$COMPOSITOR
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    "${COMPOSITOR}_start"
+    poll 30 compositor_up || fail "$COMPOSITOR did not start"
+    xdotool windowfocus "$COMPOSITOR_WINDOW"
+}
+
+# Ends the compositor and what it spawned.
+stop_compositor() {
+    local i
+    for ((i = ${#COMPOSITOR_PIDS[@]} - 1; i >= 0; i--)); do
+        stop "${COMPOSITOR_PIDS[i]}"
+    done
+    COMPOSITOR_PIDS=() COMPOSITOR='' COMPOSITOR_WINDOW=''
+    unset WAYLAND_DISPLAY
+}
+
+# The Wayland driver: the program as a native Wayland client of COMPOSITOR,
+# its protocol in its log (WAYLAND_DEBUG), its paper at PAPER_X, PAPER_Y of
+# the compositor's output. A compositor places windows where it likes, and
+# some draw a frame around them while on others Qt draws its own: the paper
+# is found on the screen.
+PAPER_X=
+PAPER_Y=
+
+# Moves the pointer out of the compositor's output.
+pointer_out() {
+    xdotool mousemove "$((OUTPUT_WIDTH + 40))" "$((OUTPUT_HEIGHT + 40))"
+}
+
+# Moves the pointer off the window, to the output's corner: compositors
+# draw it into their output, and some keep it there when it leaves.
+pointer_away() {
+    xdotool mousemove --window "$COMPOSITOR_WINDOW" "$((OUTPUT_WIDTH - 3))" "$((OUTPUT_HEIGHT - 3))"
+}
+
+# Moves the pointer to a point of the output.
+pointer_to() {
+    xdotool mousemove --window "$COMPOSITOR_WINDOW" "$1" "$2"
+}
+
+output_shot() {
+    pointer_away
+    sleep 0.1
+    import -window "$COMPOSITOR_WINDOW" "$1"
+}
+
+# A compositor follows the pointer from the moment it enters its output,
+# and a pointer that was there before it started is not seen (weston): the
+# pointer leaves and comes back over the window until the program is told
+# it is there.
+pointer_entered() {
+    pointer_out
+    sleep 0.1
+    pointer_to "$@"
+    sleep 0.2
+    grep -q 'wl_pointer@[0-9]*\.enter(' "$WORK/app.log"
+}
+
+# Sets PAPER_X, PAPER_Y to where the paper is on the output: the white
+# rectangle of 800 x 600, found from the rows and then the columns of the
+# screenshot in which most pixels are white (a frame's title may have white
+# letters, a tree black and yellow ones).
+# Prints "WIDTH HEIGHT X Y" of the white run in a picture (a row or column
+# of averages) read from the standard input, framed by a pixel.
+white_run() {
+    convert - -threshold 40% -bordercolor black -border 1 -format '%@' info: | tr 'x+' '  '
+}
+find_paper() {
+    local shot=$WORK/output.png rows cols w h x y
+    output_shot "$shot"
+    rows=$(convert "$shot" -fill black +opaque white -colorspace gray -scale "1x$OUTPUT_HEIGHT!" png:- | white_run)
+    read -r _ h _ y <<<"$rows"
+    ((h == 600)) || return 1
+    y=$((y - 1))
+    cols=$(convert "$shot" -crop "${OUTPUT_WIDTH}x600+0+$y" +repage -fill black +opaque white \
+        -colorspace gray -scale "${OUTPUT_WIDTH}x1!" png:- | white_run)
+    read -r w _ x _ <<<"$cols"
+    ((w == 800)) || return 1
+    PAPER_X=$((x - 1)) PAPER_Y=$y
+}
+
+# Starts the program on COMPOSITOR and finds its paper: the window shows
+# the form's colour until a first tree turns its paper white, so a tiny
+# tree is grown at the middle of the output, where every compositor here
+# puts a new window.
+wayland_start_app() {
+    local mx=$((OUTPUT_WIDTH / 2)) my=$((OUTPUT_HEIGHT / 2))
+    # Under LeakSanitizer, full stacks: they name the libraries whose leaks
+    # the suppressions list (see tests/sanitizers/lsan.supp).
+    [[ -n ${LSAN_OPTIONS:-} && $LSAN_OPTIONS != *fast_unwind_on_malloc=0* ]] &&
+        export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
+    QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client start_app "$@"
+    poll 30 grep -q 'set_title("Orvane Tree")' "$WORK/app.log" || fail "no window on $COMPOSITOR"
+    poll 20 pointer_entered "$mx" "$my" || fail "the pointer never reached the window on $COMPOSITOR"
+    sleep 0.5 # the window's first frame
+    xdotool mousemove --window "$COMPOSITOR_WINDOW" $((mx - 4)) "$my" click 1 \
+        mousemove --window "$COMPOSITOR_WINDOW" $((mx + 4)) "$my" click 1
+    poll 20 find_paper ||
+        fail "no paper of 800 x 600 on $COMPOSITOR's output after a tree at its middle (see $WORK/output.png)"
+}
+wayland_press() {
+    xdotool mousemove --window "$COMPOSITOR_WINDOW" $((PAPER_X + $1)) $((PAPER_Y + $2)) click 1
+}
+wayland_type_pause() {
+    wayland_press 80 34
+    xdotool key ctrl+a type -- "$1"
+}
+wayland_paper_shot() {
+    output_shot "$WORK/output.png"
+    convert "$WORK/output.png" -crop "800x600+$PAPER_X+$PAPER_Y" +repage "$1"
+}
+# A box is up from its title on until its surface is destroyed.
+wayland_box_up() {
+    awk '/-> xdg_toplevel@[0-9]+\.set_title\("orvane_tree"\)/ { match($0, /xdg_toplevel@[0-9]+/); up[substr($0, RSTART, RLENGTH)] = 1 }
+         /-> xdg_toplevel@[0-9]+\.destroy\(\)/ { match($0, /xdg_toplevel@[0-9]+/); delete up[substr($0, RSTART, RLENGTH)] }
+         END { for (id in up) exit 0; exit 1 }' "$WORK/app.log"
+}
+# Clicks on the error box's icon, the only pure red on the output.
+click_box() {
+    local w h x y
+    output_shot "$WORK/output.png"
+    read -r w h x y < <(convert "$WORK/output.png" -fill black +opaque '#ff0000' -bordercolor black -border 1 \
+        -format '%@' info: | tr 'x+' '  ')
+    ((w > 4 && w < 64)) || return 1
+    xdotool mousemove --window "$COMPOSITOR_WINDOW" $((x - 1 + w / 2)) $((y - 1 + h / 2)) click 1
+}
+# The box has the keyboard once it shows; after a click on the window
+# behind it, a click on the box gives it back (where the compositor put
+# it: over the window, or below it as mutter does).
+wayland_answer_box() {
+    sleep 0.5
+    xdotool key Return
+    poll 2 eval '! wayland_box_up' && return 0
+    click_box || echo "no error box to be seen on $COMPOSITOR's output"
+    sleep 0.3
+    xdotool key Return
+}
+wayland_request_close() { "${COMPOSITOR}_close"; }
+
+# Clicks a button of the window's frame at X, Y of the paper. A frame acts
+# on a click only where the pointer was seen to hover first; on a busy
+# machine that takes a few tries, and a click while the box is up leaves no
+# trace until the box is answered: three tries.
+click_frame_button() {
+    local x=$((PAPER_X + $1)) y=$((PAPER_Y + $2))
+    for _ in 1 2 3; do
+        xdotool mousemove --window "$COMPOSITOR_WINDOW" $((x - 2)) $((y - 2)) sleep 0.3 \
+            mousemove --window "$COMPOSITOR_WINDOW" "$x" "$y" sleep 0.3 click 1
+    done
+}
+
+# weston and mutter offer no frames: Qt draws its own, the close button at
+# the right of its title bar.
+qt_frame_close() { click_frame_button 786 -16; }
+weston_close() { qt_frame_close; }
+mutter_close() { qt_frame_close; }
+# KWin's frame (Breeze): its close button at the right of its title bar.
+kwin_close() { click_frame_button 786 -16; }
+# sway's frame has no buttons: its command closes the window, as its key
+# binding does.
+sway_close() {
+    SWAYSOCK=$(compgen -G "$SWAY_HOME/sway-ipc.*.sock" | head -n 1) swaymsg '[title="^Orvane Tree$"] kill' >/dev/null
+}
