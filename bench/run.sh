@@ -3,8 +3,8 @@
 # platform and on a real X server (Xvfb) against a plain xcb client, the
 # start-up against a plain Qt window, the pace on X11 with the Windows
 # program's under Wine beside it, and the drawing and the pace on Wayland
-# (weston inside the X server) against a plain wl_shm client and X11. Ends
-# with the goals, each figure from this run.
+# (each compositor inside the X server) against X11, and on weston against a
+# plain wl_shm client. Ends with the goals, each figure from this run.
 #   bench/run.sh BUILD_DIR [WINDOWS_BUILD_DIR]   (Release builds)
 set -euo pipefail
 dir=$1 windows=${2:-}
@@ -37,7 +37,8 @@ QT_QPA_PLATFORM=xcb "$dir/bench/bench_pace" >"$WORK/pace-linux.txt"
 cat "$WORK/pace-linux.txt"
 pace_exe=$([[ -n $windows ]] && find "$windows" -maxdepth 2 -name bench_pace.exe | head -n 1)
 if [[ -n $pace_exe ]]; then
-    export WINEPREFIX=$(realpath -m "$windows/wine-bench")
+    WINEPREFIX=$(realpath -m "$windows/wine-bench")
+    export WINEPREFIX
     "$windows/wine-run.sh" "$pace_exe" | tr -d '\r' >"$WORK/pace-windows.txt"
     wineserver -k 2>/dev/null || true
     unset WINEPREFIX
@@ -49,29 +50,49 @@ else
     echo "skipped: no Windows build with bench_pace.exe (make windows)"
 fi
 
-echo "== drawing against a plain wl_shm client, Wayland (weston with its X11 back end in the same X server)"
+echo "== drawing, Wayland (each compositor with its X11 back end in the same X server)"
 # Not the whole-paper repaints: a minute on Wayland for a figure of X11's.
-start_compositor weston 1280x1024
-QT_QPA_PLATFORM=wayland "$dir/bench/bench_drawing" --benchmark_filter=-whole:1 \
-    --figures "$WORK/wayland.txt"
-QT_QPA_PLATFORM=wayland "$dir/bench/bench_pace" >"$WORK/pace-wayland.txt"
+# weston gives every figure, with the plain wl_shm client's; the others the
+# diagonal and the pace.
+ran=()
+for compositor in "${COMPOSITORS[@]}"; do
+    if reason=$(compositor_unavailable "$compositor"); then
+        echo "$compositor: skipped, $reason"
+        continue
+    fi
+    filter='whole:0'
+    [[ $compositor == weston ]] && filter=-whole:1
+    echo "-- $compositor"
+    start_compositor "$compositor" 1280x1024
+    QT_QPA_PLATFORM=wayland "$dir/bench/bench_drawing" --benchmark_filter="$filter" \
+        --figures "$WORK/$compositor.txt"
+    QT_QPA_PLATFORM=wayland "$dir/bench/bench_pace" >>"$WORK/$compositor.txt"
+    stop_compositor
+    ran+=("$compositor")
+done
 
 echo
-echo "Wayland against X11, the same binary in this run:"
+echo "Wayland against X11, the same binary in this run (each compositor's figure, then its ratio to X11's):"
 figure() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
+printf '%-50s %9s' "" X11
+printf ' %16s' "${ran[@]}"
+echo
 while read -r key per label; do
-    awk -v x="$(figure "$key" "$WORK/x11.txt")" -v w="$(figure "$key" "$WORK/wayland.txt")" \
-        -v per="$per" -v label="$label" 'BEGIN {
-            printf "%-50s X11 %9.3f  Wayland %9.3f  ratio %5.2f\n", label, x / per, w / per, w / x }'
+    x11=$WORK/x11.txt
+    [[ $key == pace_* ]] && x11=$WORK/pace-linux.txt
+    x=$(figure "$key" "$x11")
+    printf '%-50s %9.3f' "$label" "$(awk -v x="$x" -v per="$per" 'BEGIN { print x / per }')"
+    for compositor in "${ran[@]}"; do
+        awk -v x="$x" -v w="$(figure "$key" "$WORK/$compositor.txt")" -v per="$per" 'BEGIN {
+            if (w == "") printf " %16s", "-"; else printf " %9.3f %6.2f", w / per, w / x }'
+    done
+    echo
 done <<'FIGURES'
 tree 1000 tree (100,500)-(200,500), pause 0: us per element
 window_region 1000 diagonal tree, pause 0: us per element
+pace_1 1 tree (100,500)-(200,500): time / pause, 1 ms
+pace_10 1 the same, 10 ms
 FIGURES
-for pause in 1 10; do
-    awk -v x="$(figure "pace_$pause" "$WORK/pace-linux.txt")" \
-        -v w="$(figure "pace_$pause" "$WORK/pace-wayland.txt")" -v p="$pause" 'BEGIN {
-            printf "%-50s X11 %9.3f  Wayland %9.3f\n", "tree: time per element / pause, " p " ms", x, w }'
-done
 
 # Each goal with its figure from this run: the program against its floor
 # (at most 1.5 times), the start-up against the plain Qt window with the
@@ -82,8 +103,8 @@ ratio() { awk -v a="$(figure "$1" "$3")" -v b="$(figure "$2" "$3")" 'BEGIN { if 
 goal() { printf '%-58s %6s   goal %s\n' "$1" "$2" "$3"; }
 goal "X11, tree, to the screen: program / plain xcb client" "$(ratio tree_screen tree_floor_screen "$WORK/paper.txt")" "<= 1.5"
 goal "X11, diagonal, loop: program / plain xcb client" "$(ratio diagonal_loop diagonal_floor_loop "$WORK/paper.txt")" "<= 1.5"
-goal "Wayland, tree, loop: program / plain wl_shm client" "$(ratio tree tree_floor "$WORK/wayland.txt")" "<= 1.5"
-goal "Wayland, diagonal, loop: program / plain wl_shm client" "$(ratio window_region window_region_floor "$WORK/wayland.txt")" "<= 1.5"
+goal "Wayland, tree, loop: program / plain wl_shm client" "$(ratio tree tree_floor "$WORK/weston.txt")" "<= 1.5"
+goal "Wayland, diagonal, loop: program / plain wl_shm client" "$(ratio window_region window_region_floor "$WORK/weston.txt")" "<= 1.5"
 goal "start-up: program / plain Qt window with the controls" \
     "$(ratio orvane_tree_median_ms qt_window_with_controls_median_ms "$WORK/startup.txt")" "<= 1.1 (medians)"
 goal "X11, pace at 1 ms: time per element / pause" "$(figure pace_1 "$WORK/pace-linux.txt")" "no worse than before (1.04)"
