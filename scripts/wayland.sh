@@ -204,15 +204,16 @@ pointer_entered() {
     grep -q 'wl_pointer@[0-9]*\.enter(' "$WORK/app.log"
 }
 
-# Sets PAPER_X, PAPER_Y to where the paper is on the output: the white
-# rectangle of 800 x 600, found from the rows and then the columns of the
-# screenshot in which most pixels are white (a frame's title may have white
-# letters, a tree black and yellow ones).
 # Prints "WIDTH HEIGHT X Y" of the white run in a picture (a row or column
 # of averages) read from the standard input, framed by a pixel.
 white_run() {
     convert - -threshold 40% -bordercolor black -border 1 -format '%@' info: | tr 'x+' '  '
 }
+
+# Sets PAPER_X, PAPER_Y to where the paper is on the output: the white
+# rectangle of 800 x 600, found from the rows and then the columns of the
+# screenshot in which most pixels are white (a frame's title may have white
+# letters, a tree black and yellow ones).
 find_paper() {
     local shot=$WORK/output.png rows cols w h x y
     output_shot "$shot"
@@ -227,24 +228,41 @@ find_paper() {
     PAPER_X=$((x - 1)) PAPER_Y=$y
 }
 
-# Starts the program on COMPOSITOR and finds its paper: the window shows
-# the form's colour until a first tree turns its paper white, so a tiny
-# tree is grown at the middle of the output, where every compositor here
-# puts a new window.
-wayland_start_app() {
+# The presses of the left button the program was told of.
+presses_seen() {
+    grep -c 'wl_pointer@[0-9]*\.button([0-9]*, [0-9]*, 272, 1)' "$WORK/app.log" || true
+}
+
+# Grows a tiny tree at the middle of the output, where every compositor
+# here puts a new window, and looks for the paper.
+tiny_tree_found() {
     local mx=$((OUTPUT_WIDTH / 2)) my=$((OUTPUT_HEIGHT / 2))
+    xdotool mousemove --window "$COMPOSITOR_WINDOW" $((mx - 4)) "$my" click 1 \
+        mousemove --window "$COMPOSITOR_WINDOW" $((mx + 4)) "$my" click 1
+    sleep 0.3
+    find_paper
+}
+
+# Starts the program on COMPOSITOR and finds its paper, which shows the
+# form's colour until a first tree turns it white. On a busy machine the
+# first presses may come before the window takes them: tiny trees until the
+# paper is found, and a press that started a base is followed by one that
+# ends it.
+wayland_start_app() {
     # Under LeakSanitizer, full stacks: they name the libraries whose leaks
     # the suppressions list (see tests/sanitizers/lsan.supp).
     [[ -n ${LSAN_OPTIONS:-} && $LSAN_OPTIONS != *fast_unwind_on_malloc=0* ]] &&
         export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
     QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client start_app "$@"
     poll 30 grep -q 'set_title("Orvane Tree")' "$WORK/app.log" || fail "no window on $COMPOSITOR"
-    poll 20 pointer_entered "$mx" "$my" || fail "the pointer never reached the window on $COMPOSITOR"
-    sleep 0.5 # the window's first frame
-    xdotool mousemove --window "$COMPOSITOR_WINDOW" $((mx - 4)) "$my" click 1 \
-        mousemove --window "$COMPOSITOR_WINDOW" $((mx + 4)) "$my" click 1
-    poll 20 find_paper ||
-        fail "no paper of 800 x 600 on $COMPOSITOR's output after a tree at its middle (see $WORK/output.png)"
+    poll 20 pointer_entered $((OUTPUT_WIDTH / 2)) $((OUTPUT_HEIGHT / 2)) ||
+        fail "the pointer never reached the window on $COMPOSITOR"
+    poll 30 tiny_tree_found ||
+        fail "no paper of 800 x 600 on $COMPOSITOR's output after trees at its middle (output.png in ORVANE_KEEP_WORK)"
+    if (($(presses_seen) % 2 == 1)); then
+        wayland_press 400 300
+        sleep 1
+    fi
 }
 wayland_press() {
     xdotool mousemove --window "$COMPOSITOR_WINDOW" $((PAPER_X + $1)) $((PAPER_Y + $2)) click 1
@@ -303,7 +321,7 @@ qt_frame_close() { click_frame_button 786 -16; }
 weston_close() { qt_frame_close; }
 mutter_close() { qt_frame_close; }
 # KWin's frame (Breeze): its close button at the right of its title bar.
-kwin_close() { click_frame_button 786 -16; }
+kwin_close() { click_frame_button 782 -19; }
 # sway's frame has no buttons: its command closes the window, as its key
 # binding does.
 sway_close() {
