@@ -35,7 +35,8 @@ echo "== start-up, X server (Xvfb)"
 echo "== the pace on Windows (under Wine, on the same X server) beside Linux (X11)"
 QT_QPA_PLATFORM=xcb "$dir/bench/bench_pace" >"$WORK/pace-linux.txt"
 cat "$WORK/pace-linux.txt"
-pace_exe=$([[ -n $windows ]] && find "$windows" -maxdepth 2 -name bench_pace.exe | head -n 1)
+pace_exe=
+[[ -n $windows ]] && pace_exe=$(find "$windows" -maxdepth 2 -name bench_pace.exe | head -n 1)
 if [[ -n $pace_exe ]]; then
     WINEPREFIX=$(realpath -m "$windows/wine-bench")
     export WINEPREFIX
