@@ -267,9 +267,14 @@ wayland_start_app() {
 wayland_press() {
     xdotool mousemove --window "$COMPOSITOR_WINDOW" $((PAPER_X + $1)) $((PAPER_Y + $2)) click 1
 }
+# The field's text is erased, not selected: a selection becomes the primary
+# selection, whose text Qt 6.4's Wayland clipboard keeps to the end, where
+# LeakSanitizer reports it (its owner, a Wayland proxy, is suppressed, the
+# text it holds is not; weston has no primary selection). The texts typed
+# here are short.
 wayland_type_pause() {
     wayland_press 80 34
-    xdotool key ctrl+a type -- "$1"
+    xdotool key End key --repeat 16 --delay 5 BackSpace type -- "$1"
 }
 wayland_paper_shot() {
     output_shot "$WORK/output.png"
