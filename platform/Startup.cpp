@@ -3,6 +3,7 @@
 #include "qt/QtEventDispatcher.h"
 #include "qt/ScaleFactorCheck.h"
 #include "qt/StartupMessages.h"
+#include "qt/WaylandFrame.h"
 #include "qt/WindowCreationFailures.h"
 #include "qt/X11Transfer.h"
 #include "qt/X11VisualCheck.h"
@@ -36,6 +37,7 @@ std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv) {
         std::exit(1);
     }
     WatchWindowCreation(Program);
+    UseProgramWaylandFrame(Program);
     return App;
 }
 

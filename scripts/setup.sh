@@ -13,8 +13,9 @@ run_packages=(
     # build
     cmake ninja-build g++ make
     qt6-base-dev qt6-base-private-dev libgl-dev
-    # Qt's platform for a Wayland desktop; libxcb, for pacing repaints on X11
-    qt6-wayland libxcb1-dev
+    # Qt's platform for a Wayland desktop, and what the program's own frame
+    # for it is built with; libxcb, for pacing repaints on X11
+    qt6-wayland qt6-wayland-dev libxcb1-dev
 )
 test_packages=(
     # tests and benchmarks
@@ -53,7 +54,7 @@ arm64_packages=(
     qt6-base-dev:arm64 qt6-base-private-dev:arm64 libgl-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
     libx11-dev:arm64 libxtst-dev:arm64 libxcb1-dev:arm64
     # Qt's Wayland platform for the arm64 program, and the emulator
-    qt6-wayland:arm64 qemu-user
+    qt6-wayland:arm64 qt6-wayland-dev:arm64 qemu-user
 )
 case ${1:-run} in
 run) packages=("${run_packages[@]}") ;;
