@@ -35,6 +35,7 @@ cmake -S "$src" -B "$build" "${generator[@]}" "${cross[@]}" -DCMAKE_BUILD_TYPE=R
     -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_RPATH=ON \
     -DCMAKE_CXX_FLAGS="$("${flags[@]}" --get CPPFLAGS) $("${flags[@]}" --get CXXFLAGS) -ffile-prefix-map=$build=build" \
     -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG -DCMAKE_EXE_LINKER_FLAGS="$("${flags[@]}" --get LDFLAGS)" \
+    -DCMAKE_MODULE_LINKER_FLAGS="$("${flags[@]}" --get LDFLAGS)" \
     >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" --parallel "${JOBS:-$(nproc)}" >/dev/null
 (cd "$build" && cpack -G DEB >/dev/null)

@@ -25,7 +25,8 @@ QRectF FrameButtonRect(TFramePart Button, QSize Content) {
         return {};
     }
     const int SurfaceRight = FrameMargins.left() + Content.width() + FrameMargins.right();
-    const int X = SurfaceRight - ButtonsRightMargin - ButtonSize - Index * (ButtonSize + ButtonSpacing);
+    const int X =
+        SurfaceRight - ButtonsRightMargin - ButtonSize - Index * (ButtonSize + ButtonSpacing);
     return QRectF(X, (FrameMargins.top() - ButtonSize) / 2, ButtonSize, ButtonSize);
 }
 

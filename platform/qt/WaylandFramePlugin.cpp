@@ -234,8 +234,8 @@ void TWaylandFrame::paint(QPaintDevice* Device) {
     QPainterPath Outline;
     Outline.addRoundedRect(Surface, 3, 3);
     P.save();
-    P.setClipRegion(QRegion(Surface) - QRegion(QRect(M.left(), M.top(), Content.width(),
-                                                      Content.height())));
+    P.setClipRegion(QRegion(Surface) -
+                    QRegion(QRect(M.left(), M.top(), Content.width(), Content.height())));
     P.fillPath(Outline, Face);
     P.restore();
 
@@ -256,9 +256,9 @@ void TWaylandFrame::paint(QPaintDevice* Device) {
         // Centred over the whole caption, clipped before the buttons.
         const QRect Caption(0, 0, Surface.width(), M.top());
         const QSizeF Size = FTitle.size();
-        const QRectF Room(TitleLeft, 0,
-                          FrameButtonRect(TFramePart::Minimize, Content).left() - Spacing - TitleLeft,
-                          M.top());
+        const QRectF Room(
+            TitleLeft, 0,
+            FrameButtonRect(TFramePart::Minimize, Content).left() - Spacing - TitleLeft, M.top());
         P.save();
         P.setClipRect(Room);
         P.setPen(Ink);

@@ -74,6 +74,9 @@ done
 qt=$(dpkg-query -W -f='${Version}' "qt6-base-dev:$(dpkg --print-architecture)")
 grep -qF "qt6-base-abi (= ${qt%%+*})" <<<"$depends" ||
     fail "does not depend on Qt's private ABI of release ${qt%%+*}: $depends"
+# So does its Wayland frame, of Qt's Wayland client.
+grep -qF "libqt6waylandclient6 (>= ${qt%%+*})" <<<"$depends" ||
+    fail "does not depend on Qt's Wayland client of release ${qt%%+*}: $depends"
 [[ $(dpkg-deb -f "$deb" Package) == orvane-tree ]] || fail "package name"
 # The architecture built for: this machine's, or the cross build's.
 arch=$(dpkg --print-architecture)
@@ -84,7 +87,7 @@ for recommended in qt6-wayland qt6-translations-l10n; do
 done
 # Nothing of the build, the tests or the benchmarks goes with it.
 extra=$(dpkg-deb -c "$deb" | awk '{print $NF}' |
-    grep -vE '^\./usr/(bin/orvane_tree|share/(applications|metainfo|icons|man/man1|doc/orvane-tree)/|share/lintian/overrides/orvane-tree$)' |
+    grep -vE '^\./usr/(bin/orvane_tree|lib/orvane-tree/wayland-decoration-client/liborvane_wayland_frame\.so|share/(applications|metainfo|icons|man/man1|doc/orvane-tree)/|share/lintian/overrides/orvane-tree$)' |
     grep -v '/$' || true)
 [[ -z $extra ]] || fail "unexpected files: $extra"
 echo "PASS: $(basename "$deb"), depends: $depends"
