@@ -56,6 +56,8 @@ private:
     void Forward(const QPointF& Local, const QPointF& Global, Qt::MouseButtons Buttons,
                  Qt::KeyboardModifiers Modifiers);
     void PressFrame(QWaylandInputDevice* Device, const TFrameHit& Hit, Qt::MouseButtons Buttons);
+    // What a caption button does (a border is not a button: nothing).
+    void ClickButton(TFramePart Button);
     // Shows the pointer's shape for a part of the frame; none: the content's.
     void SetCursor(std::optional<Qt::CursorShape> Shape);
 
@@ -156,10 +158,13 @@ void TWaylandFrame::PressFrame(QWaylandInputDevice* Device, const TFrameHit& Hit
         return;
     const bool Clicked = FClicking == Hit.Part;
     FClicking = TFramePart::Content;
-    if (!Clicked)
-        return;
+    if (Clicked)
+        ClickButton(Hit.Part);
+}
+
+void TWaylandFrame::ClickButton(TFramePart Button) {
     QWindow* Window = window();
-    switch (Hit.Part) {
+    switch (Button) {
     case TFramePart::Close:
         QWindowSystemInterface::handleCloseEvent(Window);
         break;
@@ -181,23 +186,10 @@ bool TWaylandFrame::handleTouch(QWaylandInputDevice* Device, const QPointF& Loca
         return false;
     if (State != QEventPoint::Pressed)
         return true;
-    QWindow* Window = window();
-    switch (Hit.Part) {
-    case TFramePart::Close:
-        QWindowSystemInterface::handleCloseEvent(Window);
-        break;
-    case TFramePart::Maximize:
-        Window->setWindowStates(Window->windowStates() ^ Qt::WindowMaximized);
-        break;
-    case TFramePart::Minimize:
-        Window->setWindowState(Qt::WindowMinimized);
-        break;
-    case TFramePart::Caption:
+    if (Hit.Part == TFramePart::Caption)
         startMove(Device, Qt::LeftButton);
-        break;
-    default:
-        break;
-    }
+    else
+        ClickButton(Hit.Part);
     return true;
 }
 
