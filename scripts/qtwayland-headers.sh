@@ -9,9 +9,9 @@
 # each release.
 set -euo pipefail
 
-# The native architecture's; a second architecture's must be the same
-# release (Multi-Arch: same).
-version=$(dpkg-query -W -f='${Version}' "qt6-wayland-dev:$(dpkg --print-architecture)") # 6.4.2-1
+# The source version of the native architecture's package; a second
+# architecture's must be the same release (Multi-Arch: same).
+version=$(dpkg-query -W -f='${source:Version}' "qt6-wayland-dev:$(dpkg --print-architecture)") # 6.4.2-1
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/orvane-tree
 include=$cache/qtwayland-$version-private/include
 headers=(qwaylandabstractdecoration_p.h qwaylanddecorationplugin_p.h)
