@@ -1,5 +1,7 @@
-# The two commands of the README: `make run` and `make test`. Both install
-# what is missing first, then build incrementally.
+# Building, running and testing Orvane Tree: `make help` lists the targets.
+# Each target installs what it needs and is missing first (scripts/setup.sh),
+# then builds incrementally; a bare `make` sets up and builds everything the
+# tests need, in $(BUILD).
 
 BUILD       ?= build
 BUILD_RUN   ?= build-run
@@ -12,14 +14,38 @@ BUILD_WINDOWS ?= build-windows
 BUILD_ARM64 ?= build-arm64
 ARM64_TOOLCHAIN := cmake/aarch64-linux-gnu.cmake
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
-GENERATOR   := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
+# Ninja from the first configure on: the set-up installs it before (each
+# configure waits for its set-up), and a build folder keeps the generator
+# it was first made with.
+GENERATOR   := -G Ninja
 # CI builds with warnings as errors.
 WERROR      := $(if $(CI),-DORVANE_WERROR=ON,)
 
-.PHONY: all setup setup-run build run test bench format fuzz fuzz-build icons screenshot package \
-        setup-windows windows test-windows setup-arm64 arm64 test-arm64
+.PHONY: all help setup setup-run build run test bench format tidy fuzz fuzz-build icons screenshot \
+        package setup-windows windows test-windows setup-arm64 arm64 test-arm64
 
-all: build
+# A bare make: the set-up of `make test` (it names what it installs), and
+# the build, without running the tests.
+all:
+	@echo "make: setting up what the tests need, then building everything in $(BUILD)/ (make help: the targets)"
+	@$(MAKE) --no-print-directory build
+
+help:
+	@echo 'make run            installs what building and running need, builds the program, starts it'
+	@echo 'make test           installs what the tests need besides, runs every test (again under the sanitizers)'
+	@echo 'make                installs what the tests need, builds everything in $(BUILD)/ without testing'
+	@echo 'make bench          builds in Release (and the Windows program) and runs the benchmarks'
+	@echo 'make fuzz           fuzzes the pause field'"'"'s number conversion (FUZZ_SECONDS=$(FUZZ_SECONDS))'
+	@echo 'make package        the Debian package, $(BUILD_PACKAGE)/orvane-tree_*.deb'
+	@echo 'make windows        the Windows program, $(BUILD_WINDOWS)/orvane-tree-*-win64.msi and .zip'
+	@echo 'make test-windows   its tests under Wine'
+	@echo 'make arm64          the program and package for Linux on arm64, $(BUILD_ARM64)/'
+	@echo 'make test-arm64     its tests through the emulator'
+	@echo 'make icons          draws the icons into icons/'
+	@echo 'make screenshot     takes docs/screenshot.png anew'
+	@echo 'make format         formats the C++ sources as .clang-format says'
+	@echo 'make tidy           runs clang-tidy (.clang-tidy) over the sources of $(BUILD)/'
+	@echo 'Variables: JOBS=N (parallel jobs, now $(JOBS)), CI=true (warnings are errors), BUILD=DIR ($(BUILD))'
 
 # What building and running the program needs; and what everything else
 # (tests, benchmarks, packaging) needs besides.
@@ -28,14 +54,14 @@ setup-run:
 setup:
 	@scripts/setup.sh test
 
-$(BUILD)/CMakeCache.txt:
+$(BUILD)/CMakeCache.txt: | setup
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
 
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program alone, in a build of its own without tests or benchmarks.
-$(BUILD_RUN)/CMakeCache.txt:
+$(BUILD_RUN)/CMakeCache.txt: | setup-run
 	cmake -S . -B $(BUILD_RUN) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF $(WERROR)
 
@@ -59,7 +85,8 @@ test: build
 	$(SANITIZER_ENV) ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
 bench: setup windows
-	cmake -S . -B $(BUILD_BENCH) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF
+	@[ -f $(BUILD_BENCH)/CMakeCache.txt ] || cmake -S . -B $(BUILD_BENCH) $(GENERATOR) \
+	    -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	bench/run.sh $(BUILD_BENCH) $(BUILD_WINDOWS)
 

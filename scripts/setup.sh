@@ -30,8 +30,8 @@ test_packages=(
     libwayland-dev wayland-protocols
     # the accessibility bus, and a client of it that reads what the program says
     dbus at-spi2-core python3-pyatspi
-    # sanitizers, fuzzing, formatting and the scripts' checker
-    clang-14 libclang-rt-14-dev clang-format shellcheck
+    # sanitizers, fuzzing, formatting and the linters
+    clang-14 libclang-rt-14-dev clang-format clang-tidy shellcheck
     # packaging and its checks
     dpkg-dev desktop-file-utils appstream lintian
     # a font that is there on every machine, so text metrics are stable
@@ -57,10 +57,11 @@ arm64_packages=(
     qt6-wayland:arm64 qt6-wayland-dev:arm64 qemu-user
 )
 case ${1:-run} in
-run) packages=("${run_packages[@]}") ;;
-test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-windows) packages=("${windows_packages[@]}") ;;
-arm64) packages=("${arm64_packages[@]}") ;;
+run) packages=("${run_packages[@]}") purpose="building and running the program" ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}")
+    purpose="building the program, its tests, benchmarks and packages" ;;
+windows) packages=("${windows_packages[@]}") purpose="the Windows build and its tests under Wine" ;;
+arm64) packages=("${arm64_packages[@]}") purpose="the arm64 build and its emulator" ;;
 *) echo "setup: usage: setup.sh [run|test|windows|arm64]" >&2; exit 2 ;;
 esac
 
@@ -87,9 +88,13 @@ for p in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "setup: installing ${missing[*]}"
+echo "setup: installing the ${#missing[@]} packages that $purpose need and that are missing" \
+    "(with what they depend on): ${missing[*]}"
 sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+if [[ $(id -u) -ne 0 ]]; then
+    command -v sudo >/dev/null || { echo "setup: installing needs root: run this as root, or install sudo" >&2; exit 1; }
+    sudo=(sudo)
+fi
 export DEBIAN_FRONTEND=noninteractive
 if [[ ${1:-} == arm64 ]] && ! grep -qx arm64 <<<"$(dpkg --print-foreign-architectures)"; then
     # Libraries of both architectures must be of one version, so apt may
