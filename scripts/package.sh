@@ -2,9 +2,12 @@
 # Builds the Debian package the way Debian builds programs: with the compiler
 # and linker flags dpkg-buildflags gives (all hardening on: stack protector,
 # fortified functions, full RELRO with immediate binding, PIE), no RUNPATH,
-# stripped as dh_strip strips, and reproducibly: its times are those of the
-# last commit (SOURCE_DATE_EPOCH), so two builds of one commit give the same
-# bytes. Leaves BUILD_DIR/orvane-tree_VERSION_ARCH.deb. With a toolchain
+# stripped as dh_strip strips, and reproducibly: its times are the date of
+# the newest entry of dist/debian/changelog (SOURCE_DATE_EPOCH, as Debian's
+# own package builds set it), never a file's time or the clock, and the
+# folders it is built in are mapped out of the binary, so two builds of one
+# source give the same bytes, from a git clone or a copy without git, in
+# any folder. Leaves BUILD_DIR/orvane-tree_VERSION_ARCH.deb. With a toolchain
 # file, a cross build for its architecture (cmake/aarch64-linux-gnu.cmake).
 #   package.sh BUILD_DIR [TOOLCHAIN_FILE]
 set -euo pipefail
@@ -24,7 +27,7 @@ fi
 cd "$src"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || stat -c %Y dist/debian/changelog)
+    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l dist/debian/changelog -S Timestamp)
 fi
 export SOURCE_DATE_EPOCH
 generator=()

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Debian package as make package does, twice, and checks what it
-# holds: the program, built as Debian builds programs (hardened, no RUNPATH,
-# stripped), its desktop entry and metainfo (both valid), its icons in the
-# theme's sizes, its manual page, README, change log and copyright, and its
-# dependencies on the Qt 6 runtime; that Debian's checker, lintian, finds
-# nothing to say, not even for information, but the caption's spelling,
-# which the package overrides; and that the two builds are the same bytes.
+# Builds the Debian package as make package does, from two copies of the
+# source, and checks what it holds: the program, built as Debian builds
+# programs (hardened, no RUNPATH, stripped), its desktop entry and metainfo
+# (both valid), its icons in the theme's sizes, its manual page, README,
+# change log and copyright, and its dependencies on the Qt 6 runtime; that
+# Debian's checker, lintian, finds nothing to say, not even for information,
+# but the caption's spelling, which the package overrides; and that the two
+# builds are the same bytes. The copies are as two people would have them:
+# without git, in folders of different names and depths, their files of
+# different times, one built inside its source folder and one outside.
 #   package_test.sh SOURCE_DIR [TOOLCHAIN_FILE]   (the toolchain of a cross build)
 set -euo pipefail
 src=$1 toolchain=${2:-}
@@ -16,12 +19,31 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-for build in one two; do
-    "$src/scripts/package.sh" "$work/$build" $toolchain >"$work/$build.log" 2>&1 ||
-        fail "make package: $(cat "$work/$build.log")"
-done
-deb=$(ls "$work"/one/orvane-tree_*.deb)
-cmp "$deb" "$work"/two/orvane-tree_*.deb || fail "two builds of the package differ"
+# Copies the source's files into a new folder: those git knows of (tracked or
+# not ignored) in a clone, else all but the build folders.
+copy_source() {
+    local to=$1
+    mkdir -p "$to"
+    if git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
+        git -C "$src" ls-files -z --cached --others --exclude-standard |
+            (cd "$src" && while IFS= read -r -d '' file; do [[ -e $file ]] && printf '%s\0' "$file"; done) |
+            tar -C "$src" --null -T - -cf -
+    else
+        tar -C "$src" --exclude=./.git --exclude='./build*' -cf - .
+    fi | tar -C "$to" --touch -xf -
+}
+one=$work/one/orvane-tree two=$work/elsewhere/a/deeper/copy
+copy_source "$one"
+copy_source "$two"
+find "$two" -exec touch -h -d '2001-02-03 04:05:06' {} +
+targets=(${toolchain:+"$toolchain"})
+"$one/scripts/package.sh" "$one/build-package" "${targets[@]}" >"$work/one.log" 2>&1 ||
+    fail "make package: $(cat "$work/one.log")"
+"$two/scripts/package.sh" "$work/build-two" "${targets[@]}" >"$work/two.log" 2>&1 ||
+    fail "make package: $(cat "$work/two.log")"
+debs=("$one"/build-package/orvane-tree_*.deb)
+deb=${debs[0]}
+cmp "$deb" "$work"/build-two/orvane-tree_*.deb || fail "the packages of two copies of the source differ"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 
