@@ -116,7 +116,7 @@ icons: build
 
 # The README's picture: a tree grown in the real window on a private X server.
 screenshot: build
-	scripts/screenshot.sh $(BUILD)/ui/orvane_tree docs/screenshot.png 350 580 450 580 4
+	scripts/screenshot.sh $(BUILD)/ui/orvane_tree docs/screenshot.png 350 580 450 580
 
 # The Debian package, built as Debian builds programs (hardened, reproducible):
 # $(BUILD_PACKAGE)/orvane-tree_*.deb.
