@@ -1,20 +1,41 @@
 #!/usr/bin/env bash
 # Fails when a C++ source of the project is not formatted as .clang-format
-# says; with --fix, formats them instead.
+# says, or when shellcheck finds anything in a shell script (those named
+# *.sh or *.sh.in, and those that start with a shell's #!), at any severity;
+# .shellcheckrc has its settings. With --fix, formats the C++ sources
+# instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v clang-format >/dev/null || { echo "SKIP: clang-format is not installed"; exit 77; }
+for tool in clang-format shellcheck; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+# The project's files: those git knows of (tracked or not ignored) in a
+# clone, else all but the build folders.
 if git rev-parse --git-dir >/dev/null 2>&1; then
-    files=$(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
+    mapfile -t files < <(git ls-files --cached --others --exclude-standard)
 else
-    files=$(find platform tree ui tests bench tools -name '*.cpp' -o -name '*.h')
+    mapfile -t files < <(find . -path './build*' -prune -o -path ./.git -prune -o -type f -printf '%P\n')
 fi
+sources=() scripts=()
+for file in "${files[@]}"; do
+    [[ -f $file ]] || continue # deleted, not yet committed
+    case $file in
+    *.cpp | *.h) sources+=("$file") ;;
+    *.sh | *.sh.in) scripts+=("$file") ;;
+    *) [[ $(head -c 64 "$file" | head -n 1) =~ ^\#!.*[/\ ](ba)?sh$ ]] && scripts+=("$file") ;;
+    esac
+done
 if [ "${1:-}" = --fix ]; then
-    # shellcheck disable=SC2086
-    clang-format -i $files
-    echo "formatted $(wc -w <<<"$files") files"
+    clang-format -i "${sources[@]}"
+    echo "formatted ${#sources[@]} files"
     exit 0
 fi
-# shellcheck disable=SC2086
-clang-format --dry-run -Werror $files
-echo "PASS: $(wc -w <<<"$files") files formatted"
+failed=0
+clang-format --dry-run -Werror "${sources[@]}" || failed=1
+shellcheck "${scripts[@]}" || failed=1
+if [[ $failed == 0 ]]; then
+    echo "PASS: ${#sources[@]} C++ files formatted, ${#scripts[@]} shell scripts clean"
+else
+    echo "FAIL: see above (make format formats the C++ sources)"
+fi
+exit $failed

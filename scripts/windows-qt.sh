@@ -79,8 +79,11 @@ rm -rf "$work/gtest"
 cmake -S /usr/src/googletest -B "$work/gtest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
     -Dgtest_disable_pthreads=OFF >"$work/gtest.log" 2>&1 || { tail -n 30 "$work/gtest.log"; exit 1; }
-cmake --build "$work/gtest" --parallel "$jobs" >>"$work/gtest.log" 2>&1 &&
-    cmake --install "$work/gtest" >>"$work/gtest.log" 2>&1 || { tail -n 30 "$work/gtest.log"; exit 1; }
+if ! cmake --build "$work/gtest" --parallel "$jobs" >>"$work/gtest.log" 2>&1 ||
+    ! cmake --install "$work/gtest" >>"$work/gtest.log" 2>&1; then
+    tail -n 30 "$work/gtest.log"
+    exit 1
+fi
 
 cp "$work/toolchain.cmake" "$prefix/toolchain.cmake"
 touch "$prefix/.complete"

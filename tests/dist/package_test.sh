@@ -52,7 +52,7 @@ id=org.orvanetree.OrvaneTree
 [[ -f $root/usr/share/applications/$id.desktop ]] || fail "no desktop entry"
 [[ -f $root/usr/share/metainfo/$id.metainfo.xml ]] || fail "no metainfo"
 # The icon theme's sizes, and a scalable picture; no size the theme does not list.
-icons=$(cd "$root/usr/share/icons/hicolor" && ls -d -- */ | tr -d / | sort -V | tr '\n' ' ')
+icons=$(find "$root/usr/share/icons/hicolor" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort -V | tr '\n' ' ')
 [[ $icons == "16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256 scalable " ]] ||
     fail "icon sizes: $icons"
 for size in 16 22 24 32 48 64 128 256; do

@@ -9,7 +9,12 @@ setup=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
-printf '#!/bin/sh\n[ "$1" = --print-architecture ] && echo amd64\n[ "$1" = --print-foreign-architectures ] && echo arm64\nexit 0\n' >"$work/bin/dpkg"
+cat >"$work/bin/dpkg" <<'FAKE'
+#!/bin/sh
+[ "$1" = --print-architecture ] && echo amd64
+[ "$1" = --print-foreign-architectures ] && echo arm64
+exit 0
+FAKE
 # How each package is installed, from $INSTALLED: "both" (amd64 and arm64),
 # "all" (a package for every architecture), or "arm64:NAME" (NAME for arm64
 # only, the rest for amd64).
@@ -23,8 +28,14 @@ arm64:*) [[ $package == "${INSTALLED#arm64:}" ]] && echo 'arm64 install ok insta
     echo 'amd64 install ok installed' ;;
 esac
 FAKE
-printf '#!/bin/sh\necho "apt-get $*" >>"$CALLS"\n' >"$work/bin/apt-get"
-printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
+cat >"$work/bin/apt-get" <<'FAKE'
+#!/bin/sh
+echo "apt-get $*" >>"$CALLS"
+FAKE
+cat >"$work/bin/sudo" <<'FAKE'
+#!/bin/sh
+exec "$@"
+FAKE
 chmod +x "$work"/bin/*
 
 failed=0

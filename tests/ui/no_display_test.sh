@@ -14,6 +14,7 @@
 # when timeout ends it, with timeout's status 124.
 #   no_display_test.sh PROGRAM
 set -euo pipefail
+# shellcheck disable=SC2034 # used in the eval below
 program=$(realpath "$1")
 work=$(mktemp -d)
 xvfb=
