@@ -93,6 +93,10 @@ bench: setup windows
 format:
 	scripts/check-format.sh --fix
 
+# clang-tidy with .clang-tidy over what $(BUILD) compiles (the tests run it too).
+tidy: build
+	scripts/tidy.sh $(BUILD) $(JOBS)
+
 # StrToInt under libFuzzer, from the seed corpus; new inputs it finds are kept
 # in $(BUILD_FUZZ)/corpus, and an input that fails in $(BUILD_FUZZ)/artifacts
 # (a real one belongs in StrToInt's test table as a case). `make fuzz

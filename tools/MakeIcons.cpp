@@ -90,7 +90,8 @@ const QColor Outline(40, 40, 40);
 
 // A colour of the program's (0x00BBGGRR) as Qt's.
 QColor ColourOf(TColor Colour) {
-    return QColor(Colour & 0xFF, (Colour >> 8) & 0xFF, (Colour >> 16) & 0xFF);
+    return QColor(static_cast<int>(Colour & 0xFF), static_cast<int>((Colour >> 8) & 0xFF),
+                  static_cast<int>((Colour >> 16) & 0xFF));
 }
 
 // The elements on a transparent icon, each square yellow under its black
