@@ -1,5 +1,6 @@
 #include "ExtCtrls.h"
 
+#include "EditCaption.h"
 #include "Forms.h"
 #include "qt/DensePixels.h"
 #include "qt/LongTextField.h"
@@ -13,7 +14,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -139,70 +139,29 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* Event) {
     MouseDown(Event, ssDouble);
 }
 
-TLabeledEdit::TLabeledEdit(QWidget* Parent) : QLineEdit(Parent) {
+TLabeledEdit::TLabeledEdit(QWidget* Parent)
+    : QLineEdit(Parent), FCaption(std::make_unique<TEditCaption>(*this, LabelSpacing)) {
     setMaxLength(std::numeric_limits<int>::max());
-    if (Parent)
-        MakeLabel(Parent);
     new TLongTextField(*this, LongText);
 }
 
-TLabeledEdit::~TLabeledEdit() {
-    delete FLabel;
+TLabeledEdit::~TLabeledEdit() = default;
+
+QLabel* TLabeledEdit::EditLabel() const {
+    return FCaption->Label();
 }
 
 QString TLabeledEdit::Caption() const {
-    return FLabel ? FLabel->text() : QString();
+    return FCaption->Text();
 }
 
-// The caption labels the edit for assistive technology too: the label is its
-// buddy, and its caption its accessible name.
-void TLabeledEdit::MakeLabel(QWidget* Parent) {
-    FLabel = new QLabel(Parent);
-    FLabel->setBuddy(this);
-    FitCaptionBackground();
-}
-
-namespace {
-// The relative luminance of a colour, as the Web Content Accessibility
-// Guidelines count it (0 for black, 1 for white).
-double Luminance(const QColor& Color) {
-    const auto Linear = [](double C) {
-        return C <= 0.04045 ? C / 12.92 : std::pow((C + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * Linear(Color.redF()) + 0.7152 * Linear(Color.greenF()) +
-           0.0722 * Linear(Color.blueF());
-}
-} // namespace
-
-// The caption lies over the paper, which is white once a tree was drawn. A
-// text with less contrast to white than 4.5 to 1 (the guidelines' minimum
-// for text) would not read there.
-void TLabeledEdit::FitCaptionBackground() {
-    if (!FLabel)
-        return;
-    const double Contrast =
-        1.05 / (Luminance(FLabel->palette().color(QPalette::WindowText)) + 0.05);
-    FLabel->setAutoFillBackground(Contrast < 4.5);
-}
-
+// The caption is the edit's accessible name too.
 void TLabeledEdit::setCaption(const QString& Caption) {
     setAccessibleName(Caption);
-    if (!FLabel)
-        return;
-    FLabel->setText(Caption);
-    FitLabel();
+    FCaption->SetText(Caption);
 }
 
-void TLabeledEdit::FitLabel() {
-    FLabel->adjustSize();
-    PlaceLabel();
-}
-
-void TLabeledEdit::PlaceLabel() {
-    if (FLabel)
-        FLabel->move(x(), y() - FLabel->height() - LabelSpacing);
-}
-
+// The focus policy; the caption follows the edit in TEditCaption.
 bool TLabeledEdit::event(QEvent* Event) {
     switch (Event->type()) {
     case QEvent::FocusIn: {
@@ -227,33 +186,6 @@ bool TLabeledEdit::event(QEvent* Event) {
         FStaysFocused = Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason;
         break;
     }
-    case QEvent::Move:
-    case QEvent::Resize:
-        PlaceLabel();
-        break;
-    case QEvent::FontChange:
-        if (FLabel)
-            FitLabel();
-        break;
-    case QEvent::PaletteChange:
-        FitCaptionBackground();
-        break;
-    case QEvent::ParentChange:
-        // The label lives beside the edit, on the edit's parent.
-        if (QWidget* Parent = parentWidget()) {
-            if (!FLabel)
-                MakeLabel(Parent);
-            else if (FLabel->parentWidget() != Parent)
-                FLabel->setParent(Parent);
-            PlaceLabel();
-        }
-        break;
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-        // Shown and hidden with the edit itself, not with the window.
-        if (FLabel)
-            FLabel->setHidden(isHidden());
-        break;
     default:
         break;
     }

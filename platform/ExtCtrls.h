@@ -9,13 +9,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 #include <string>
 
+class TEditCaption;
 class TWaylandFramePacing;
 class TX11FlushPacing;
 
@@ -66,11 +66,11 @@ private:
 };
 
 // A single-line edit with its caption in a label of its own, on the same
-// parent, LabelSpacing pixels above the edit's left edge. The label sizes
-// itself to its text, and lets what lies under it show, unless its text
-// would not stand out from white (a light text, as in a dark colour scheme):
-// then it has the window's background. Any text may be typed, of any length.
-// Its text is selected whenever the focus enters it other than by a click.
+// parent, LabelSpacing pixels above the edit's left edge (see EditCaption.h).
+// Any text may be typed, of any length. Its text is selected when the focus
+// enters it as its window first shows or from the keyboard, so that what is
+// typed replaces it; not on a click, nor when the focus only comes back
+// with its window after a box or another window was in front.
 // With a text longer than LongText the caret is steady, and an edit that
 // leaves the text that long is not kept for undo (see qt/LongTextField.h).
 class TLabeledEdit : public QLineEdit {
@@ -84,25 +84,18 @@ public:
     explicit TLabeledEdit(QWidget* Parent = nullptr);
     ~TLabeledEdit() override;
 
-    QLabel* EditLabel() const { return FLabel; }
+    // The caption's label; null while the edit has no parent.
+    QLabel* EditLabel() const;
     QString Caption() const;
     void setCaption(const QString& Caption);
-    // The text as UTF-8.
-    std::string Text() const { return text().toStdString(); }
+    // The text as UTF-8 (text() is Qt's own, a QString).
+    std::string Utf8Text() const { return text().toStdString(); }
 
 protected:
     bool event(QEvent* Event) override;
 
 private:
-    void MakeLabel(QWidget* Parent);
-    // Sizes the label to its text and places it above the edit.
-    void FitLabel();
-    void PlaceLabel();
-    // Puts the window's background behind the caption where its text would
-    // not stand out from a white paper.
-    void FitCaptionBackground();
-
-    QPointer<QLabel> FLabel;
+    std::unique_ptr<TEditCaption> FCaption;
     // Lost the focus only because its window did.
     bool FStaysFocused = false;
 };

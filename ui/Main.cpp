@@ -35,7 +35,7 @@ TfrmMain::TfrmMain(QWidget* Parent) : TForm(Parent) {
 // comes with every element that asks, as the text says it.
 std::int32_t TfrmMain::Pause() {
     if (!FPause)
-        FPause = StrToInt(lbledtSpeed->Text());
+        FPause = StrToInt(lbledtSpeed->Utf8Text());
     return *FPause;
 }
 

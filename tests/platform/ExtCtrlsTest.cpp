@@ -326,7 +326,7 @@ TEST(TLabeledEdit, TakesTextOfAnyLength) {
     const QString Long(100000, u'7');
     Edit.setText(Long);
     EXPECT_EQ(Edit.text().size(), Long.size());
-    EXPECT_EQ(Edit.Text(), Long.toStdString());
+    EXPECT_EQ(Edit.Utf8Text(), Long.toStdString());
 }
 
 TEST(ColorToQColor, PlainAndSystemColours) {
