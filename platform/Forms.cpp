@@ -69,8 +69,8 @@ void TForm::showEvent(QShowEvent* Event) {
     if (!FPlaced && FPosition == poScreenCenter) {
         if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
             // The whole window, frame included as far as it is known yet,
-            // in the middle of the work area; integer halving as on the
-            // original platform.
+            // in the middle of the work area; each half is rounded towards
+            // zero (integer halving), so an odd pixel goes right and down.
             // In 64 bits: a rectangle's edges are any ints, so that its
             // width, or the room left beside the window, may not fit one.
             const auto Centred = [](int First, int Last, int FrameFirst, int FrameLast) {

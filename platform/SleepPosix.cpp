@@ -9,8 +9,8 @@
 
 void Sleep(std::int32_t Milliseconds) {
     using namespace std::chrono;
-    // A negative count would mean days or for ever on the platform this
-    // program comes from; here it waits nothing, as 0 does.
+    // A negative count waits nothing, as 0 does: it is never taken as a
+    // wait of days, or for ever.
     if (Milliseconds <= 0) {
         std::this_thread::yield();
         return;

@@ -9,9 +9,9 @@
 //      |     |
 //      A-----B
 //
-// All point arithmetic is 32-bit and wraps on overflow, as the original
-// integer arithmetic did, instead of being undefined; points derived from a
-// base on any screen never come near the limits.
+// All point arithmetic is 32-bit and wraps on overflow (two's complement),
+// instead of being undefined; points derived from a base on any screen never
+// come near the limits.
 
 #include "Types.h"
 
