@@ -6,5 +6,7 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     if(NOT IS_DIRECTORY "${root}/bin")
         message(FATAL_ERROR "no program in ${root}/bin to add the package's files beside")
     endif()
-    configure_file("${CPACK_ORVANE_LINTIAN_OVERRIDES}" "${root}/share/lintian/overrides/orvane-tree" COPYONLY)
+    # With the permissions a package's files have, whatever the source's are.
+    configure_file("${CPACK_ORVANE_LINTIAN_OVERRIDES}" "${root}/share/lintian/overrides/orvane-tree" COPYONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()

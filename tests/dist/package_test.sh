@@ -8,7 +8,8 @@
 # but the caption's spelling, which the package overrides; and that the two
 # builds are the same bytes. The copies are as two people would have them:
 # without git, in folders of different names and depths, their files of
-# different times, one built inside its source folder and one outside.
+# different times and permissions (one checked out with a umask that lets
+# the group write), one built inside its source folder and one outside.
 #   package_test.sh SOURCE_DIR [TOOLCHAIN_FILE]   (the toolchain of a cross build)
 set -euo pipefail
 src=$1 toolchain=${2:-}
@@ -36,6 +37,7 @@ one=$work/one/orvane-tree two=$work/elsewhere/a/deeper/copy
 copy_source "$one"
 copy_source "$two"
 find "$two" -exec touch -h -d '2001-02-03 04:05:06' {} +
+chmod -R g+w "$two"
 targets=(${toolchain:+"$toolchain"})
 "$one/scripts/package.sh" "$one/build-package" "${targets[@]}" >"$work/one.log" 2>&1 ||
     fail "make package: $(cat "$work/one.log")"
