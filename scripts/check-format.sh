@@ -22,7 +22,7 @@ for file in "${files[@]}"; do
     case $file in
     *.cpp | *.h) sources+=("$file") ;;
     *.sh | *.sh.in) scripts+=("$file") ;;
-    *) [[ $(head -c 64 "$file" | head -n 1) =~ ^\#!.*[/\ ](ba)?sh$ ]] && scripts+=("$file") ;;
+    *) [[ $(head -c 64 "$file" | tr -d '\0' | head -n 1) =~ ^\#!.*[/\ ](ba)?sh$ ]] && scripts+=("$file") ;;
     esac
 done
 if [ "${1:-}" = --fix ]; then
