@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2034 # program and xdisplay are used by the cases, through eval
 # Started where no window system can be reached, the program says so in one
 # line, naming what Qt tried (Qt tries Wayland first where the environment
 # tells of a Wayland session), then gives the reasons Qt's platform gave (not
@@ -14,7 +15,6 @@
 # when timeout ends it, with timeout's status 124.
 #   no_display_test.sh PROGRAM
 set -euo pipefail
-# shellcheck disable=SC2034 # used in the eval below
 program=$(realpath "$1")
 work=$(mktemp -d)
 xvfb=
