@@ -46,7 +46,7 @@ namespace {
 // event loop. Measured here below the deepest press or repaint, with the
 // error box: 38 KiB on X11 (36 KiB under AddressSanitizer), 37 KiB on
 // Wayland. This allows twice as much.
-constexpr std::size_t StackReserve = 80 * 1024;
+constexpr std::size_t StackReserve = std::size_t{80} * 1024;
 
 // What the levels take, measured at each press that starts a drawing: the
 // stack left at the outermost one's press, and the most a level took on

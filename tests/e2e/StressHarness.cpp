@@ -41,9 +41,9 @@ std::uintptr_t PaintedTo = 0;
 // AddressSanitizer: it writes and reads below the frames in use.
 __attribute__((noinline, no_sanitize("address"))) void PaintStack() {
     const std::size_t Left = StackLeft();
-    if (Left == SIZE_MAX || Left < 64 * 1024)
+    if (Left == SIZE_MAX || Left < std::size_t{64} * 1024)
         return;
-    const std::size_t Bytes = Left - 32 * 1024;
+    const std::size_t Bytes = Left - std::size_t{32} * 1024;
     auto* Area = static_cast<volatile unsigned char*>(alloca(Bytes));
     for (std::size_t I = 0; I < Bytes; ++I)
         Area[I] = Paint;
@@ -53,6 +53,7 @@ __attribute__((noinline, no_sanitize("address"))) void PaintStack() {
 
 // The stack left at the deepest point the program went to since PaintStack.
 __attribute__((noinline, no_sanitize("address"))) std::size_t StackLeftAtDeepest() {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the painted area is kept as an address
     const auto* Byte = reinterpret_cast<const volatile unsigned char*>(PaintedFrom);
     std::uintptr_t Deepest = PaintedFrom;
     while (Deepest < PaintedTo && Byte[Deepest - PaintedFrom] == Paint)

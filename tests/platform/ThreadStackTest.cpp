@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t Block = 64 * 1024;
+constexpr std::size_t Block = std::size_t{64} * 1024;
 
 // The stack left under a frame that holds Block bytes of its own, on the
 // stack itself (AddressSanitizer would move them elsewhere).
