@@ -43,9 +43,10 @@ struct TClient {
             const int H = std::min(RowsPerRequest, Box.Bottom - Top);
             Scratch.resize(std::size_t(W) * H);
             for (int Y = 0; Y < H; ++Y)
-                std::memcpy(&Scratch[std::size_t(Y) * W], Image.Row(Top + Y) + Box.Left, W * 4);
-            xcb_put_image(C, XCB_IMAGE_FORMAT_Z_PIXMAP, Window, Gc, W, H, Box.Left, Top, 0, 24,
-                          static_cast<std::uint32_t>(Scratch.size() * 4),
+                std::memcpy(&Scratch[std::size_t(Y) * W], Image.Row(Top + Y) + Box.Left,
+                            std::size_t(W) * 4);
+            xcb_put_image(C, XCB_IMAGE_FORMAT_Z_PIXMAP, Window, Gc, W, H, std::int16_t(Box.Left),
+                          std::int16_t(Top), 0, 24, static_cast<std::uint32_t>(Scratch.size() * 4),
                           reinterpret_cast<const std::uint8_t*>(Scratch.data()));
         }
     }
@@ -54,7 +55,9 @@ struct TClient {
     bool Shows(const TFloorImage& Image, const TRect& Box) {
         const int W = Box.Right - Box.Left, H = Box.Bottom - Box.Top;
         xcb_get_image_reply_t* Reply = xcb_get_image_reply(
-            C, xcb_get_image(C, XCB_IMAGE_FORMAT_Z_PIXMAP, Window, Box.Left, Box.Top, W, H, ~0u),
+            C,
+            xcb_get_image(C, XCB_IMAGE_FORMAT_Z_PIXMAP, Window, std::int16_t(Box.Left),
+                          std::int16_t(Box.Top), W, H, ~0u),
             nullptr);
         if (!Reply)
             return false;
@@ -125,8 +128,9 @@ int main(int argc, char* argv[]) {
     const std::uint32_t Values[] = {Screen->white_pixel, 1,
                                     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
                                         XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-    xcb_create_window(Client.C, 24, Client.Window, Screen->root, WindowX, WindowY, Width, Height, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, Screen->root_visual,
+    xcb_create_window(Client.C, 24, Client.Window, Screen->root, std::int16_t(WindowX),
+                      std::int16_t(WindowY), Width, Height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      Screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, Values);
     Client.Gc = xcb_generate_id(Client.C);
     xcb_create_gc(Client.C, Client.Gc, Client.Window, 0, nullptr);

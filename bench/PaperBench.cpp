@@ -115,7 +115,8 @@ bool ServerShows(const QRect& Box) {
 // pause 0, each round beside a round of the plain client: from the second
 // click to the end of the drawing (the loop), and, where asked, on to the X
 // server showing the last change (to the screen).
-void BM_AgainstFloor(benchmark::State& State, std::string Name, TPoint A, TPoint B, bool ToScreen) {
+void BM_AgainstFloor(benchmark::State& State, const std::string& Name, TPoint A, TPoint B,
+                     bool ToScreen) {
     frmMain->lbledtSpeed->setText(QStringLiteral("0"));
     const std::int64_t Elements = CountElements(A, B);
     const QRect Last = ToScreen ? LastChangingBox(A, B) : QRect();

@@ -46,6 +46,7 @@ Start StartOnce(const std::vector<std::string>& Command) {
     const pid_t Child = fork();
     if (Child == 0) {
         std::vector<char*> Argv;
+        Argv.reserve(Command.size() + 1);
         for (const std::string& Word : Command)
             Argv.push_back(const_cast<char*>(Word.c_str()));
         Argv.push_back(nullptr);

@@ -9,7 +9,8 @@
 QColor ColorToQColor(TColor Color) {
     if (IsSystemColor(Color))
         return QGuiApplication::palette().color(QPalette::Window);
-    return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+    return QColor(static_cast<int>(Color & 0xFF), static_cast<int>((Color >> 8) & 0xFF),
+                  static_cast<int>((Color >> 16) & 0xFF));
 }
 
 TCanvas::TCanvas(QImage& Bitmap, TChangedEvent Changed)
