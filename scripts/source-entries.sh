@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that take Debian's source of a package (apt-get
 # source): makes sure apt has source entries. The script that sources it
 # defines log.

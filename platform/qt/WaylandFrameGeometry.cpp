@@ -27,7 +27,9 @@ QRectF FrameButtonRect(TFramePart Button, QSize Content) {
     const int SurfaceRight = FrameMargins.left() + Content.width() + FrameMargins.right();
     const int X =
         SurfaceRight - ButtonsRightMargin - ButtonSize - Index * (ButtonSize + ButtonSpacing);
-    return QRectF(X, (FrameMargins.top() - ButtonSize) / 2, ButtonSize, ButtonSize);
+    // Centred in the title bar, on a whole pixel.
+    const int Y = (FrameMargins.top() - ButtonSize) / 2;
+    return QRectF(X, Y, ButtonSize, ButtonSize);
 }
 
 TFrameHit FrameHitAt(QPointF Local, QSize Content) {
