@@ -16,6 +16,9 @@ run_packages=(
     # Qt's platform for a Wayland desktop, and what the program's own frame
     # for it is built with; libxcb, for pacing repaints on X11
     qt6-wayland qt6-wayland-dev libxcb1-dev
+    # unpacking Debian's source of Qt's Wayland client for its private
+    # headers (a minimal system has no xz)
+    xz-utils
 )
 test_packages=(
     # tests and benchmarks
