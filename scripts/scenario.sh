@@ -69,10 +69,12 @@ paper_differing() {
     differing "$WORK/differing-a.png" "$WORK/differing-b.png"
 }
 
-# Takes pictures of the paper into FILE until two in a row are the same but
-# for the field, for at most SECONDS: the tree has stopped growing.
+# Takes pictures of the paper into FILE until three in a row are the same
+# but for the field, for at most SECONDS: the tree has stopped growing. (Two
+# in a row can be the same while a loaded machine holds the program back.)
 #   settled_paper SECONDS FILE
 PAPER_BEFORE=
+PAPER_SAME=0
 paper_unchanged() {
     local now
     sleep 0.2
@@ -80,13 +82,26 @@ paper_unchanged() {
     without_field "$1" "$WORK/settling.png"
     # Of the pixels: a PNG file holds the times its source was made at.
     now=$(convert "$WORK/settling.png" rgb:- | md5sum)
-    [[ $now == "$PAPER_BEFORE" ]] && return 0
+    if [[ $now == "$PAPER_BEFORE" ]]; then
+        PAPER_SAME=$((PAPER_SAME + 1))
+    else
+        PAPER_SAME=0
+    fi
     PAPER_BEFORE=$now
-    return 1
+    ((PAPER_SAME >= 2))
 }
 settled_paper() {
     PAPER_BEFORE=
+    PAPER_SAME=0
     poll "$1" paper_unchanged "$2"
+}
+
+# Whether the paper's picture now differs from the picture FILE but for the
+# field: a press has been taken.
+#   paper_changed FILE
+paper_changed() {
+    drive paper_shot "$WORK/changing.png"
+    (($(paper_differing "$1" "$WORK/changing.png") > 0))
 }
 
 # The scenario of every platform's end-to-end test of the program's window,
@@ -192,9 +207,14 @@ edge_presses() {
     while read -r row x1 y1 x2 y2; do
         rows=$((rows + 1))
         line=$(($(wc -l <"$WORK/app.log") + 1))
+        drive paper_shot "$WORK/edge-before.png"
         drive press "$x1" "$y1"
         drive press "$x2" "$y2"
+        # A loaded machine may take the presses late: the picture taken
+        # before them must not pass for the row's tree.
         if [[ $mode == record ]]; then
+            poll 30 paper_changed "$WORK/edge-before.png" ||
+                fail "$row: the presses at ($x1,$y1) and ($x2,$y2) changed nothing on $WINDOW_SYSTEM"
             settled_paper 30 "$dir/$row.png" || fail "$row: the tree did not stop growing"
             # A row whose tree is off the paper could not tell a lost press.
             (($(paper_differing "$dir/$row.png" "$WORK/blank.png") > 100)) ||
@@ -202,7 +222,9 @@ edge_presses() {
             continue
         fi
         # A window that the compositor moves with the pointer never settles.
-        if settled_paper 15 "$WORK/edge.png"; then
+        if ! poll 15 paper_changed "$WORK/edge-before.png"; then
+            how="the presses changed nothing on the paper"
+        elif settled_paper 15 "$WORK/edge.png"; then
             differ=$(paper_differing "$dir/$row.png" "$WORK/edge.png")
             [[ $differ == 0 ]] && { echo "edge press $row: as on X11"; continue; }
             how="$differ pixels differ from X11's"
