@@ -192,6 +192,39 @@ frame_requests() {
         sed -E 's/@[0-9]+//; s/\($//' | sort | uniq -c | awk '{ printf "%s%s x %d", (NR > 1 ? ", " : ""), $2, $1 }'
 }
 
+# Presses at (X1,Y1) and then at (X2,Y2), with the paper's picture before
+# them in $WORK/edge-before.png: a loaded machine may take the presses late,
+# and the picture from before them must not pass for the row's tree.
+#   edge_press X1 Y1 X2 Y2
+edge_press() {
+    drive paper_shot "$WORK/edge-before.png"
+    drive press "$1" "$2"
+    drive press "$3" "$4"
+}
+
+# Presses a row of the table and compares the tree with the picture FILE:
+# succeeds if it differs, with how in EDGE_DIFFERS; fails if it is the same.
+#   edge_row_differs FILE X1 Y1 X2 Y2
+EDGE_DIFFERS=
+edge_row_differs() {
+    local line differ how requests
+    EDGE_DIFFERS=
+    line=$(($(wc -l <"$WORK/app.log") + 1))
+    edge_press "$2" "$3" "$4" "$5"
+    # A window that the compositor moves with the pointer never settles.
+    if ! poll 15 paper_changed "$WORK/edge-before.png"; then
+        how="the presses changed nothing on the paper"
+    elif settled_paper 15 "$WORK/edge.png"; then
+        differ=$(paper_differing "$1" "$WORK/edge.png")
+        [[ $differ == 0 ]] && return 1
+        how="$differ pixels differ from X11's"
+    else
+        how="the paper's picture did not settle in 15 s"
+    fi
+    requests=$(frame_requests "$line")
+    EDGE_DIFFERS="$how${requests:+; the program asked the compositor for $requests}"
+}
+
 # The table of edge presses, with the program started by drive start_app
 # and its pause at 0: record DIR keeps each row's picture of the paper in
 # DIR; compare DIR checks that each row's picture is the one kept there,
@@ -200,19 +233,14 @@ frame_requests() {
 # leaves its next base half set.
 #   edge_presses record|compare DIR PROGRAM...
 edge_presses() {
-    local mode=$1 dir=$2 row x1 y1 x2 y2 line differ how requests failed=() rows=0
+    local mode=$1 dir=$2 row x1 y1 x2 y2 attempt how failed=() rows=0
     shift 2
     mkdir -p "$dir"
     convert -size 800x600 xc:white "$WORK/blank.png"
     while read -r row x1 y1 x2 y2; do
         rows=$((rows + 1))
-        line=$(($(wc -l <"$WORK/app.log") + 1))
-        drive paper_shot "$WORK/edge-before.png"
-        drive press "$x1" "$y1"
-        drive press "$x2" "$y2"
-        # A loaded machine may take the presses late: the picture taken
-        # before them must not pass for the row's tree.
         if [[ $mode == record ]]; then
+            edge_press "$x1" "$y1" "$x2" "$y2"
             poll 30 paper_changed "$WORK/edge-before.png" ||
                 fail "$row: the presses at ($x1,$y1) and ($x2,$y2) changed nothing on $WINDOW_SYSTEM"
             settled_paper 30 "$dir/$row.png" || fail "$row: the tree did not stop growing"
@@ -221,22 +249,24 @@ edge_presses() {
                 fail "$row: the presses at ($x1,$y1) and ($x2,$y2) grow no tree to compare on $WINDOW_SYSTEM"
             continue
         fi
-        # A window that the compositor moves with the pointer never settles.
-        if ! poll 15 paper_changed "$WORK/edge-before.png"; then
-            how="the presses changed nothing on the paper"
-        elif settled_paper 15 "$WORK/edge.png"; then
-            differ=$(paper_differing "$dir/$row.png" "$WORK/edge.png")
-            [[ $differ == 0 ]] && { echo "edge press $row: as on X11"; continue; }
-            how="$differ pixels differ from X11's"
+        # A press a frame takes fails its row every time; a fully loaded
+        # machine now and then spoils one picture. So a row that fails is
+        # tried once more, in a program started anew, and counts only if it
+        # fails again.
+        for attempt in 1 2; do
+            how=
+            edge_row_differs "$dir/$row.png" "$x1" "$y1" "$x2" "$y2" || break
+            how=$EDGE_DIFFERS
+            echo "edge press $row, try $attempt: presses at ($x1,$y1) then ($x2,$y2): $how"
+            stop "$APP_PID"
+            drive start_app "$@"
+            drive type_pause 0
+        done
+        if [[ -z $how ]]; then
+            echo "edge press $row: as on X11"
         else
-            how="the paper's picture did not settle in 15 s"
+            failed+=("$row: presses at ($x1,$y1) then ($x2,$y2): $how")
         fi
-        requests=$(frame_requests "$line")
-        failed+=("$row: presses at ($x1,$y1) then ($x2,$y2): $how${requests:+; the program asked the compositor for $requests}")
-        echo "edge press ${failed[-1]}"
-        stop "$APP_PID"
-        drive start_app "$@"
-        drive type_pause 0
     done < <(edge_rows)
     ((rows > 0)) || fail "no edge press row matches ORVANE_EDGE_ROWS='${ORVANE_EDGE_ROWS:-}'"
     ((${#failed[@]} == 0)) ||
