@@ -6,6 +6,7 @@
 #include "qt/AccessibleWindows.h"
 #include "qt/BlockedCloseRequests.h"
 #include "qt/DestroyedWindows.h"
+#include "qt/IdleEventPasses.h"
 #include "qt/TeardownDeadline.h"
 
 #include <QApplication>
@@ -124,6 +125,7 @@ void TApplication::Initialize(int& Argc, char** Argv) {
             QMetaObject::invokeMethod(
                 Window, [Window] { Window->close(); }, Qt::QueuedConnection);
     });
+    FIdlePasses = std::make_unique<TIdleEventPasses>();
     // The program ends by Terminate only, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     LoadQtTranslations(QLocale());
@@ -163,6 +165,7 @@ void TApplication::Finalize() {
     FQtTranslations.reset();
     FBlockedCloses.reset();
     FDestroyedWindows.reset();
+    FIdlePasses.reset();
     const TTeardownDeadline Deadline(std::chrono::seconds(3));
     FQtApp.reset();
 }
@@ -176,6 +179,8 @@ void TApplication::Run() {
 }
 
 void TApplication::ProcessMessages() {
+    if (FIdlePasses && FIdlePasses->Skip())
+        return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -16,6 +16,7 @@ class QApplication;
 class QCloseEvent;
 class TBlockedCloseRequests;
 class TDestroyedWindows;
+class TIdleEventPasses;
 class QShowEvent;
 
 // A top-level window. The first form the application creates is its main
@@ -145,6 +146,7 @@ private:
     std::unique_ptr<QApplication> FQtApp;
     std::unique_ptr<TBlockedCloseRequests> FBlockedCloses;
     std::unique_ptr<TDestroyedWindows> FDestroyedWindows;
+    std::unique_ptr<TIdleEventPasses> FIdlePasses;
     std::unique_ptr<QTranslator> FQtTranslations;
     std::vector<TForm*> FForms;
     TForm* FMainForm = nullptr;
