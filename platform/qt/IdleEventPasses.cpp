@@ -21,10 +21,15 @@
 TIdleEventPasses::TIdleEventPasses() {
 #ifdef ORVANE_IDLE_PASSES
     QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance();
-    // The Qt platforms' dispatcher, exactly: its pass is the one of
-    // QEventDispatcherUNIX and then the window system's queue.
-    if (Dispatcher && QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-        std::strcmp(Dispatcher->metaObject()->className(), "QUnixEventDispatcherQPA") == 0)
+    if (!Dispatcher)
+        return;
+    // The dispatchers whose passes are known, exactly: that of QEventDispatcherUNIX, then on
+    // X11 the queue of Qt's reading thread and a flush, then the window system's queue.
+    const char* Class = Dispatcher->metaObject()->className();
+    const QString Platform = QGuiApplication::platformName();
+    if ((Platform.startsWith(QLatin1String("wayland")) &&
+         std::strcmp(Class, "QUnixEventDispatcherQPA") == 0) ||
+        (Platform == QLatin1String("xcb") && std::strcmp(Class, "QXcbUnixEventDispatcher") == 0))
         FDispatcher = Dispatcher;
 #endif
 }

@@ -1,7 +1,7 @@
 // Which passes through Qt's events the program leaves out: on the unit
-// tests' offscreen platform none; on Wayland (run there by
-// e2e.wayland_units) only those that would find nothing, for each way in
-// which something can wait for a pass.
+// tests' offscreen platform none; on X11 and Wayland (run there by
+// e2e.units.*) only those that would find nothing, for each way in which
+// something can wait for a pass.
 
 #include "qt/IdleEventPasses.h"
 
@@ -23,8 +23,9 @@
 
 namespace {
 
-bool OnWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+bool PassesLeftOut() {
+    const QString Platform = QGuiApplication::platformName();
+    return Platform == QLatin1String("xcb") || Platform.startsWith(QLatin1String("wayland"));
 }
 
 // Lets the events through until a pass may be left out: the compositor's
@@ -39,9 +40,9 @@ testing::AssertionResult Settled(TIdleEventPasses& Passes) {
     return testing::AssertionFailure() << "every pass was still made after a second";
 }
 
-TEST(IdleEventPassesTest, EveryPassIsMadeOffWayland) {
-    if (OnWayland())
-        GTEST_SKIP() << "on Wayland passes are left out";
+TEST(IdleEventPassesTest, EveryPassIsMadeElsewhere) {
+    if (PassesLeftOut())
+        GTEST_SKIP() << "on X11 and Wayland passes are left out";
     TIdleEventPasses Passes;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     EXPECT_FALSE(Passes.Skip());
@@ -97,9 +98,9 @@ const TWaitingCase WaitingCases[] = {
      }},
 };
 
-TEST(IdleEventPassesTest, OnWaylandOnlyPassesWithNothingWaitingAreLeftOut) {
-    if (!OnWayland())
-        GTEST_SKIP() << "passes are left out on Wayland only";
+TEST(IdleEventPassesTest, OnlyPassesWithNothingWaitingAreLeftOut) {
+    if (!PassesLeftOut())
+        GTEST_SKIP() << "passes are left out on X11 and Wayland only";
     TIdleEventPasses Passes;
     ASSERT_TRUE(Settled(Passes));
     EXPECT_TRUE(Passes.Skip()) << "with nothing waiting";

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Unit tests on a real window system, X11 (Xvfb) or a compositor users run
+# (nested in a private X server), where the program leaves out the passes
+# through Qt's events that would find nothing: which passes it leaves out,
+# and the drawing's tests, whose presses, pause edits, close requests and
+# timers between elements must still be handled at the element they expect.
+#   units_e2e.sh x11|COMPOSITOR UI_TESTS PLATFORM_TESTS
+# shellcheck source=SCRIPTDIR/../../scripts/wayland.sh
+source "$(dirname "$0")/../../scripts/wayland.sh"
+system=$1 ui_tests=$2 platform_tests=$3
+platform=wayland
+if [[ $system == x11 ]]; then
+    platform=xcb
+else
+    reason=$(compositor_unavailable "$system") && skip "$system: $reason"
+fi
+start_x 1400x1100
+[[ $platform == wayland ]] && start_compositor "$system" 1280x1024
+QT_QPA_PLATFORM=$platform "$platform_tests" --gtest_filter='IdleEventPassesTest.*' ||
+    fail "the passes left out on $system are not the ones wanted"
+QT_QPA_PLATFORM=$platform "$ui_tests" --gtest_filter='DrawingTest.*' ||
+    fail "the drawing's tests failed on $system"
+[[ $platform == wayland ]] && stop_compositor
+exit 0
