@@ -38,13 +38,14 @@ bool TIdleEventPasses::Skip() {
 #ifdef ORVANE_IDLE_PASSES
     if (!FDispatcher)
         return false;
-    auto* D = static_cast<QEventDispatcherUNIXPrivate*>(QObjectPrivate::get(FDispatcher));
+    QObjectPrivate* Object = QObjectPrivate::get(FDispatcher);
+    auto* D = static_cast<QEventDispatcherUNIXPrivate*>(Object);
     // Each as the pass itself would find it: posted events not yet sent, a
     // wake-up not yet taken, the window system's events, a socket to poll,
     // a timer due (Qt rounds a wait up to whole milliseconds, so none that
     // is due shows a wait).
     timespec Wait{};
-    const bool Waiting = !QThreadData::get2(FDispatcher->thread())->canWaitLocked() ||
+    const bool Waiting = !Object->threadData.loadRelaxed()->canWaitLocked() ||
                          D->threadPipe.wakeUps.loadAcquire() != 0 ||
                          QWindowSystemInterface::windowSystemEventsQueued() != 0 ||
                          !D->socketNotifiers.isEmpty() || !D->pendingNotifiers.isEmpty() ||
