@@ -1,5 +1,7 @@
 #include "Graphics.h"
 
+#include "qt/SmallPolygons.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QVarLengthArray>
@@ -46,8 +48,16 @@ void TCanvas::Polygon(std::initializer_list<TPoint> Points) {
     const QRect Touched = QRect(QPoint(Left, Top), QPoint(Right, Bottom)).adjusted(-1, -1, 1, 1);
     if (!Touched.intersects(FBitmap.rect()))
         return;
-    FPainter.setBrush(FBrushes.Brush(Brush.Color, ColorToQColor));
-    FPainter.drawPolygon(QtPoints.constData(), static_cast<int>(QtPoints.size()), Qt::OddEvenFill);
+    const QBrush& Fill = FBrushes.Brush(Brush.Color, ColorToQColor);
+    // The pixels Qt would paint, painted without its cost per polygon where
+    // they can be; else by Qt. The colours as Qt writes them.
+    const QRgb FillPixel = qPremultiply(Fill.color().rgba64()).toArgb32();
+    if (!PaintSmallPolygon(FBitmap, QtPoints.constData(), static_cast<int>(QtPoints.size()),
+                           FillPixel, qRgb(0, 0, 0))) {
+        FPainter.setBrush(Fill);
+        FPainter.drawPolygon(QtPoints.constData(), static_cast<int>(QtPoints.size()),
+                             Qt::OddEvenFill);
+    }
     Touch(Touched);
 }
 
