@@ -32,21 +32,35 @@ void Record(benchmark::State& State, const std::string& Name, std::int64_t Eleme
     State.counters["ns_per_element"] = NsPerElement[Name];
 }
 
-// Painting alone: the two polygons of every element of the diagonal tree on
-// an 800 x 600 bitmap, as the program paints them.
-void BM_PaintElements(benchmark::State& State) {
+// Painting alone: the two polygons of every element of the tree on A-B,
+// Rounds times over, on an 800 x 600 bitmap, as the program paints them.
+void MeasurePainting(benchmark::State& State, const std::string& Name, TPoint A, TPoint B,
+                     int Rounds) {
     QImage Bitmap(800, 600, QImage::Format_RGB32);
     Bitmap.fill(Qt::white);
     TCanvas Canvas(Bitmap, {});
-    const std::int64_t Elements = CountElements(DiagonalA, DiagonalB);
+    const std::int64_t Elements = CountElements(A, B) * Rounds;
     const TSeries Series = Measure(State, Elements, [&] {
-        GrowTree(DiagonalA, DiagonalB, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
-            PaintElement(Canvas, A, B, C, D, E);
-        });
+        for (int Round = 0; Round < Rounds; ++Round)
+            GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
+                PaintElement(Canvas, A, B, C, D, E);
+            });
     });
-    Record(State, "paint", Elements, Series.Fastest());
+    Record(State, Name, Elements, Series.Fastest());
+}
+
+// The diagonal tree, most of it off the paper.
+void BM_PaintElements(benchmark::State& State) {
+    MeasurePainting(State, "paint", DiagonalA, DiagonalB, 1);
 }
 BENCHMARK(BM_PaintElements)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The tree (100,500)-(200,500), nearly all of it on the paper: what painting
+// an element costs where it is seen.
+void BM_PaintTreeElements(benchmark::State& State) {
+    MeasurePainting(State, "paint_tree", TreeA, TreeB, 20);
+}
+BENCHMARK(BM_PaintTreeElements)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Marks the whole paper for repainting each time the events are processed,
 // that is, after every element, also those that fall wholly off the paper:
@@ -153,6 +167,7 @@ int main(int argc, char* argv[]) {
     std::printf("\nRatios on the %s platform:\n", qPrintable(QGuiApplication::platformName()));
     Ratio("whole-paper repaints / region repaints", "window_whole", "window_region");
     Ratio("window per element / painting alone", "window_region", "paint");
+    Ratio("tree: window per element / painting alone", "tree", "paint_tree");
     // Against the plain client, where there is one (goal: at most 1.5).
     Ratio("tree (100,500)-(200,500), loop: program / floor", "tree", "tree_floor");
     Ratio("diagonal, loop: program / floor", "window_region", "window_region_floor");
