@@ -230,6 +230,11 @@ TEST(CanvasPolygonTest, OwnPainterDeclinesWhatItCannotMatch) {
 
     EXPECT_TRUE(PaintSmallPolygon(Bitmap, Triangle, 3, Yellow, Black));
     EXPECT_TRUE(PaintSmallPolygon(Bitmap, Triangle, 4, Yellow, Black));
+    {
+        // As the canvas has it: with a painter open on the bitmap.
+        QPainter Open(&Bitmap);
+        EXPECT_TRUE(PaintSmallPolygon(Bitmap, Triangle, 3, Yellow, Black));
+    }
 
     const QImage Before = Bitmap.copy();
     EXPECT_FALSE(PaintSmallPolygon(Bitmap, Triangle, 5, Yellow, Black));
