@@ -50,7 +50,8 @@ void TCanvas::Polygon(std::initializer_list<TPoint> Points) {
         return;
     const QBrush& Fill = FBrushes.Brush(Brush.Color, ColorToQColor);
     // The pixels Qt would paint, painted without its cost per polygon where
-    // they can be; else by Qt. The colours as Qt writes them.
+    // they can be, else by Qt: the brush's colour as Qt writes it, the pen's
+    // black.
     const QRgb FillPixel = qPremultiply(Fill.color().rgba64()).toArgb32();
     if (!PaintSmallPolygon(FBitmap, QtPoints.constData(), static_cast<int>(QtPoints.size()),
                            FillPixel, qRgb(0, 0, 0))) {

@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 namespace {
-
-// The painter's arithmetic below is that of Qt on 64-bit processors (its
-// fixed-point types are 64 bits wide there, 32 bits elsewhere); elsewhere
-// Qt paints.
-constexpr bool SameArithmetic = Q_PROCESSOR_WORDSIZE == 8;
 
 // Coordinates and bitmap sizes up to this, in pixels: within it Qt's
 // painter takes the paths followed here (its outline is clipped only far
@@ -31,12 +28,18 @@ constexpr int Limit = 1 << 14;
 // from the pixel whose left side is at or right of the one crossing to the
 // pixel before the next.
 
-using TFixed = std::int64_t; // 16.16
+using TFixed = std::int64_t; // 16.16, as Qt's on 64-bit processors
 
 constexpr TFixed FixedOne = 65536;
-constexpr TFixed IntToFixed(int I) { return TFixed(I) * (1 << 16); }
-constexpr TFixed Pos26Dot6ToFixed(int I) { return TFixed(I) * (1 << 10); }
-constexpr int FixedToInt(TFixed I) { return static_cast<int>(I >> 16); }
+constexpr TFixed IntToFixed(int I) {
+    return TFixed(I) * (1 << 16);
+}
+constexpr TFixed Pos26Dot6ToFixed(int I) {
+    return TFixed(I) * (1 << 10);
+}
+constexpr int FixedToInt(TFixed I) {
+    return static_cast<int>(I >> 16);
+}
 constexpr TFixed FixedMultiply(TFixed X, TFixed Y) {
     return static_cast<TFixed>((static_cast<long long>(X) * static_cast<long long>(Y)) >> 16);
 }
@@ -143,7 +146,8 @@ void TScanConverter::MergeLine(TVector A, TVector B) {
     }
     const double Slope = (B.X - A.X) / static_cast<double>(B.Y - A.Y);
     const auto SlopeFixed = static_cast<TFixed>(Slope * 65536.);
-    TFixed X = AX + FixedMultiply(SlopeFixed, IntToFixed(Top) + FixedOne / 2 - Pos26Dot6ToFixed(A.Y));
+    TFixed X =
+        AX + FixedMultiply(SlopeFixed, IntToFixed(Top) + FixedOne / 2 - Pos26Dot6ToFixed(A.Y));
 
     if (Clip(X, Top, Bottom, SlopeFixed, FLeft))
         return;
@@ -195,10 +199,14 @@ void TScanConverter::Fill(uint* Pixels, qsizetype PixelsPerLine, int Width, uint
 // before gets half a pixel more at that end; the edge that closes the
 // polygon is worked out first so that the first edge knows how it meets it.
 
-using TDot16 = std::int64_t; // 16.16
+using TDot16 = std::int64_t; // 16.16, as Qt's on 64-bit processors
 
-constexpr int To26Dot6(double X) { return static_cast<int>(X * 64.); }
-constexpr TDot16 Dot16Div(int X, int Y) { return TDot16(X) * (1 << 16) / Y; }
+constexpr int To26Dot6(double X) {
+    return static_cast<int>(X * 64.);
+}
+constexpr TDot16 Dot16Div(int X, int Y) {
+    return TDot16(X) * (1 << 16) / Y;
+}
 
 enum TDirection {
     NoDirection = 0,
@@ -212,7 +220,9 @@ enum TDirection {
 
 enum TCaps { NoCaps = 0, CapBegin = 0x1, CapEnd = 0x2 };
 
-int SwapCaps(int Caps) { return ((Caps & CapBegin) << 1) | ((Caps & CapEnd) >> 1); }
+int SwapCaps(int Caps) {
+    return ((Caps & CapBegin) << 1) | ((Caps & CapEnd) >> 1);
+}
 
 // Half a pixel more at the ends with a cap.
 void CapAdjust(int Caps, int& Major1, int& Major2, TDot16& Minor, TDot16 MinorStep) {
@@ -565,12 +575,15 @@ void TStroker::DrawClosed(const QPoint* Points, int Count) {
     DrawLine(From.x(), From.y(), Start.x(), Start.y(), NoCaps);
 }
 
-bool Within(int Coordinate) { return Coordinate >= -Limit && Coordinate <= Limit; }
+bool Within(int Coordinate) {
+    return Coordinate >= -Limit && Coordinate <= Limit;
+}
 
 } // namespace
 
 bool PaintSmallPolygon(QImage& Bitmap, const QPoint* Points, int Count, QRgb Fill, QRgb Outline) {
-    if (!SameArithmetic || Count < 3 || Count > 4 || qAlpha(Fill) != 255 || qAlpha(Outline) != 255)
+    if (!PaintsSmallPolygons || Count < 3 || Count > 4 || qAlpha(Fill) != 255 ||
+        qAlpha(Outline) != 255)
         return false;
     const QImage::Format Format = Bitmap.format();
     if (Format != QImage::Format_RGB32 && Format != QImage::Format_ARGB32_Premultiplied)

@@ -5,13 +5,12 @@
 //
 // Needed for Qt's raster painter (measured with 6.4.2, on amd64): a
 // polygon of three or four points, filled and outlined with a one-pixel
-// pen, costs it about a microsecond, nearly all of it in the work it does
-// for every call whatever the size (the brush's set-up, the outline's
+// pen, costs it over half a microsecond, nearly all of it in the work it
+// does for every call whatever the size (the brush's set-up, the outline's
 // conversion, its scan converter with allocations and a sort, and the
-// outline stroker's own set-up), not in the pixels. A tree paints two such
-// polygons per element, so the painter's set-up was most of the cost of
-// drawing. The same rules, applied here without that set-up, cost a
-// fraction of it.
+// outline stroker's own set-up), not in the pixels. A tree's element is two
+// such polygons: 1.17 us painted by Qt, 0.34 us painted here with the same
+// rules and without that set-up, for the tree (100,500)-(200,500).
 //
 // The pixels are those of QPainter::drawPolygon with the odd-even fill rule
 // on a painter with no antialiasing, no transform, no clip, no opacity, a
@@ -26,13 +25,22 @@
 // Qt's, it paints nothing and says so, and the caller paints with Qt.
 //
 // What would let it go: a Qt whose painter costs little more than its
-// pixels for a small polygon; the differential test in
-// tests/platform/SmallPolygonsTest.cpp shows whether a newer Qt still
-// paints the same pixels.
+// pixels for a small polygon. The differential tests in
+// tests/platform/GraphicsTest.cpp show whether another Qt still paints the
+// same pixels.
 
 #include <QImage>
 #include <QPoint>
 #include <QRgb>
+#include <QtGlobal>
+
+// Whether polygons are painted here at all: with the Qt whose rules these
+// are, and with its arithmetic on 64-bit processors (its fixed-point types
+// are 32 bits wide elsewhere). With any other Qt, Qt paints them until the
+// tests have shown that it still paints the same pixels.
+constexpr bool PaintsSmallPolygons = QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) &&
+                                     QT_VERSION < QT_VERSION_CHECK(6, 5, 0) &&
+                                     Q_PROCESSOR_WORDSIZE == 8;
 
 // Fills the closed polygon through Points (Count of them) with Fill and
 // outlines it with Outline, in Bitmap's pixels, as a QPainter open on

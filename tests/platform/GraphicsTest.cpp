@@ -2,8 +2,8 @@
 // the same polygons painted by Qt's painter set up as the canvas sets up its
 // own: every pixel must be the same.
 
-#include "Element.h"
 #include "Graphics.h"
+#include "Element.h"
 #include "Growth.h"
 #include "qt/SmallPolygons.h"
 
@@ -188,6 +188,8 @@ TEST(CanvasPolygonTest, HandCasesArePaintedAsQtPaintsThem) {
 // Thousands of random polygons near and across bitmaps of a few sizes and
 // both formats, painted over one another; the pixels compared after each.
 TEST(CanvasPolygonTest, RandomPolygonsArePaintedAsQtPaintsThem) {
+    if (!PaintsSmallPolygons)
+        GTEST_SKIP() << "this Qt paints the canvas's polygons itself";
     std::mt19937 Random(20241225);
     const struct {
         int Width, Height;
@@ -224,6 +226,8 @@ TEST(CanvasPolygonTest, RandomPolygonsArePaintedAsQtPaintsThem) {
 // Where the painter could not be sure of Qt's pixels it leaves the bitmap
 // alone and says so; the canvas then paints with Qt.
 TEST(CanvasPolygonTest, OwnPainterDeclinesWhatItCannotMatch) {
+    if (!PaintsSmallPolygons)
+        GTEST_SKIP() << "this Qt paints the canvas's polygons itself";
     const QPoint Triangle[] = {{2, 2}, {12, 3}, {6, 10}, {3, 9}, {1, 5}};
     const QRgb Yellow = qRgb(255, 255, 0), Black = qRgb(0, 0, 0);
     QImage Bitmap = Paper(16, 16);
