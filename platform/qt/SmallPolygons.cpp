@@ -236,6 +236,22 @@ void CapAdjust(int Caps, int& Major1, int& Major2, TDot16& Minor, TDot16 MinorSt
 
 struct TPixel {
     int X, Y;
+    bool operator==(const TPixel&) const = default;
+};
+
+// A line is stepped along its major axis, the one it spans more of: a
+// pixel's Major coordinate is on that axis, its Minor one (16.16 while
+// stepping) on the other.
+template <bool Vertical> struct TAxis {
+    static TPixel Pixel(int Major, TDot16 Minor) {
+        const int MinorPixel = static_cast<int>(Minor >> 16);
+        return Vertical ? TPixel{MinorPixel, Major} : TPixel{Major, MinorPixel};
+    }
+    static int& Major(TPixel& P) { return Vertical ? P.Y : P.X; }
+    static int& Minor(TPixel& P) { return Vertical ? P.X : P.Y; }
+    static constexpr int Forward = Vertical ? TopToBottom : LeftToRight;
+    static constexpr int Backward = Vertical ? BottomToTop : RightToLeft;
+    static constexpr int Mask = Vertical ? VerticalMask : HorizontalMask;
 };
 
 class TStroker {
@@ -248,12 +264,16 @@ public:
     void DrawClosed(const QPoint* Points, int Count);
 
 private:
+    bool ClipAxis(double& A1, double& B1, double& A2, double& B2, double Min, double Max);
     bool ClipLine(double& X1, double& Y1, double& X2, double& Y2);
     void CalculateLastPoint(double X1, double Y1, double X2, double Y2);
+    template <bool Vertical> void LastAlong(int Major1, int Major2, int Minor1, int Minor2);
     bool DrawLine(double X1, double Y1, double X2, double Y2, int Caps);
-    void Plot(int X, int Y) {
-        if (X >= 0 && X < FWidth && Y >= 0 && Y < FHeight)
-            FPixels[X + FPixelsPerLine * Y] = FColour;
+    template <bool Vertical>
+    bool DrawAlong(int Major1, int Major2, int Minor1, int Minor2, int Caps, bool DidDraw);
+    void Plot(TPixel P) {
+        if (P.X >= 0 && P.X < FWidth && P.Y >= 0 && P.Y < FHeight)
+            FPixels[P.X + FPixelsPerLine * P.Y] = FColour;
     }
 
     uint* const FPixels;
@@ -268,54 +288,41 @@ private:
     bool FLastAxisAligned = false;
 };
 
-// Clips the line to the bounds; true when nothing of it is left.
-bool TStroker::ClipLine(double& X1, double& Y1, double& X2, double& Y2) {
-    if (X1 < FXMin) {
-        if (X2 <= FXMin)
-            goto Clipped;
-        Y1 += (Y2 - Y1) / (X2 - X1) * (FXMin - X1);
-        X1 = FXMin;
-    } else if (X1 > FXMax) {
-        if (X2 >= FXMax)
-            goto Clipped;
-        Y1 += (Y2 - Y1) / (X2 - X1) * (FXMax - X1);
-        X1 = FXMax;
+// Clips the line to Min to Max in its coordinates A, moving its other
+// coordinates B along; true when nothing of it is left.
+bool TStroker::ClipAxis(double& A1, double& B1, double& A2, double& B2, double Min, double Max) {
+    if (A1 < Min) {
+        if (A2 <= Min)
+            return true;
+        B1 += (B2 - B1) / (A2 - A1) * (Min - A1);
+        A1 = Min;
+    } else if (A1 > Max) {
+        if (A2 >= Max)
+            return true;
+        B1 += (B2 - B1) / (A2 - A1) * (Max - A1);
+        A1 = Max;
     }
-    if (X2 < FXMin) {
+    // A line that ends beyond joins the next one nowhere.
+    if (A2 < Min) {
         FLastPixel.X = INT_MIN;
-        Y2 += (Y2 - Y1) / (X2 - X1) * (FXMin - X2);
-        X2 = FXMin;
-    } else if (X2 > FXMax) {
+        B2 += (B2 - B1) / (A2 - A1) * (Min - A2);
+        A2 = Min;
+    } else if (A2 > Max) {
         FLastPixel.X = INT_MIN;
-        Y2 += (Y2 - Y1) / (X2 - X1) * (FXMax - X2);
-        X2 = FXMax;
-    }
-
-    if (Y1 < FYMin) {
-        if (Y2 <= FYMin)
-            goto Clipped;
-        X1 += (X2 - X1) / (Y2 - Y1) * (FYMin - Y1);
-        Y1 = FYMin;
-    } else if (Y1 > FYMax) {
-        if (Y2 >= FYMax)
-            goto Clipped;
-        X1 += (X2 - X1) / (Y2 - Y1) * (FYMax - Y1);
-        Y1 = FYMax;
-    }
-    if (Y2 < FYMin) {
-        FLastPixel.X = INT_MIN;
-        X2 += (X2 - X1) / (Y2 - Y1) * (FYMin - Y2);
-        Y2 = FYMin;
-    } else if (Y2 > FYMax) {
-        FLastPixel.X = INT_MIN;
-        X2 += (X2 - X1) / (Y2 - Y1) * (FYMax - Y2);
-        Y2 = FYMax;
+        B2 += (B2 - B1) / (A2 - A1) * (Max - A2);
+        A2 = Max;
     }
     return false;
+}
 
-Clipped:
-    FLastPixel.X = INT_MIN;
-    return true;
+// Clips the line to the bounds, in x and then in y; true when nothing of it
+// is left.
+bool TStroker::ClipLine(double& X1, double& Y1, double& X2, double& Y2) {
+    if (ClipAxis(X1, Y1, X2, Y2, FXMin, FXMax) || ClipAxis(Y1, X1, Y2, X2, FYMin, FYMax)) {
+        FLastPixel.X = INT_MIN;
+        return true;
+    }
+    return false;
 }
 
 // The last pixel and direction of the line, as drawing it would leave them.
@@ -324,233 +331,139 @@ void TStroker::CalculateLastPoint(double RX1, double RY1, double RX2, double RY2
     if (ClipLine(RX1, RY1, RX2, RY2))
         return;
 
-    int X1 = To26Dot6(RX1);
-    int Y1 = To26Dot6(RY1);
-    int X2 = To26Dot6(RX2);
-    int Y2 = To26Dot6(RY2);
-    const int DX = std::abs(X2 - X1);
-    const int DY = std::abs(Y2 - Y1);
+    const int X1 = To26Dot6(RX1), Y1 = To26Dot6(RY1);
+    const int X2 = To26Dot6(RX2), Y2 = To26Dot6(RY2);
+    const int DX = std::abs(X2 - X1), DY = std::abs(Y2 - Y1);
+    if (DX < DY)
+        LastAlong<true>(Y1, Y2, X1, X2);
+    else if (DX)
+        LastAlong<false>(X1, X2, Y1, Y2);
+}
 
-    if (DX < DY) {
-        bool Swapped = false;
-        if (Y1 > Y2) {
-            Swapped = true;
-            std::swap(Y1, Y2);
-            std::swap(X1, X2);
-        }
-        const TDot16 XStep = Dot16Div(X2 - X1, Y2 - Y1);
-        TDot16 X = TDot16(X1) * (1 << 10);
-        const int Y = (Y1 + 32) >> 6;
-        const int YS = (Y2 + 32) >> 6;
-        const int Round = XStep > 0 ? 32 : 0;
-        if (Y != YS) {
-            X += ((Y * (1 << 6)) + Round - Y1) * XStep >> 6;
-            if (Swapped) {
-                FLastPixel = {static_cast<int>(X >> 16), Y};
-                FLastDir = BottomToTop;
-            } else {
-                FLastPixel = {static_cast<int>((X + (YS - Y - 1) * XStep) >> 16), YS - 1};
-                FLastDir = TopToBottom;
-            }
-            FLastAxisAligned = std::abs(XStep) < (1 << 14);
-        }
-    } else {
-        if (!DX)
-            return;
-        bool Swapped = false;
-        if (X1 > X2) {
-            Swapped = true;
-            std::swap(X1, X2);
-            std::swap(Y1, Y2);
-        }
-        const TDot16 YStep = Dot16Div(Y2 - Y1, X2 - X1);
-        TDot16 Y = TDot16(Y1) * (1 << 10);
-        const int X = (X1 + 32) >> 6;
-        const int XS = (X2 + 32) >> 6;
-        const int Round = YStep > 0 ? 32 : 0;
-        if (X != XS) {
-            Y += ((X * (1 << 6)) + Round - X1) * YStep >> 6;
-            if (Swapped) {
-                FLastPixel = {X, static_cast<int>(Y >> 16)};
-                FLastDir = RightToLeft;
-            } else {
-                FLastPixel = {XS - 1, static_cast<int>((Y + (XS - X - 1) * YStep) >> 16)};
-                FLastDir = LeftToRight;
-            }
-            FLastAxisAligned = std::abs(YStep) < (1 << 14);
-        }
+template <bool Vertical> void TStroker::LastAlong(int Major1, int Major2, int Minor1, int Minor2) {
+    using A = TAxis<Vertical>;
+    bool Swapped = false;
+    if (Major1 > Major2) {
+        Swapped = true;
+        std::swap(Major1, Major2);
+        std::swap(Minor1, Minor2);
     }
+    const TDot16 Step = Dot16Div(Minor2 - Minor1, Major2 - Major1);
+    TDot16 Minor = TDot16(Minor1) * (1 << 10);
+    const int Major = (Major1 + 32) >> 6;
+    const int MajorEnd = (Major2 + 32) >> 6;
+    const int Round = Step > 0 ? 32 : 0;
+    if (Major == MajorEnd)
+        return;
+    Minor += ((Major * (1 << 6)) + Round - Major1) * Step >> 6;
+    if (Swapped) {
+        FLastPixel = A::Pixel(Major, Minor);
+        FLastDir = A::Backward;
+    } else {
+        FLastPixel = A::Pixel(MajorEnd - 1, Minor + (MajorEnd - Major - 1) * Step);
+        FLastDir = A::Forward;
+    }
+    FLastAxisAligned = std::abs(Step) < (1 << 14);
 }
 
 // Draws the line, joined to the one drawn before it; true unless it is
 // shorter than a pixel and drew nothing (Qt then starts the next line
 // where this one started).
 bool TStroker::DrawLine(double RX1, double RY1, double RX2, double RY2, int Caps) {
-    bool DidDraw = std::abs(RX2 - RX1) + std::abs(RY2 - RY1) >= 1.0;
+    const bool DidDraw = std::abs(RX2 - RX1) + std::abs(RY2 - RY1) >= 1.0;
 
     if (ClipLine(RX1, RY1, RX2, RY2))
         return true;
 
-    int X1 = To26Dot6(RX1);
-    int Y1 = To26Dot6(RY1);
-    int X2 = To26Dot6(RX2);
-    int Y2 = To26Dot6(RY2);
-    const int DX = std::abs(X2 - X1);
-    const int DY = std::abs(Y2 - Y1);
+    const int X1 = To26Dot6(RX1), Y1 = To26Dot6(RY1);
+    const int X2 = To26Dot6(RX2), Y2 = To26Dot6(RY2);
+    const int DX = std::abs(X2 - X1), DY = std::abs(Y2 - Y1);
+    if (DX < DY)
+        return DrawAlong<true>(Y1, Y2, X1, X2, Caps, DidDraw);
+    if (!DX)
+        return true;
+    return DrawAlong<false>(X1, X2, Y1, Y2, Caps, DidDraw);
+}
 
+// A pixel for each step along the major axis.
+template <bool Vertical>
+bool TStroker::DrawAlong(int Major1, int Major2, int Minor1, int Minor2, int Caps, bool DidDraw) {
+    using A = TAxis<Vertical>;
     TPixel Last = FLastPixel;
 
-    if (DX < DY) {
-        // Mostly vertical: a pixel per row.
-        int Dir = TopToBottom;
-        bool Swapped = false;
-        if (Y1 > Y2) {
-            Swapped = true;
-            std::swap(Y1, Y2);
-            std::swap(X1, X2);
-            Caps = SwapCaps(Caps);
-            Dir = BottomToTop;
-        }
-        const TDot16 XStep = Dot16Div(X2 - X1, Y2 - Y1);
-        TDot16 X = TDot16(X1) * (1 << 10);
+    int Dir = A::Forward;
+    bool Swapped = false;
+    if (Major1 > Major2) {
+        Swapped = true;
+        std::swap(Major1, Major2);
+        std::swap(Minor1, Minor2);
+        Caps = SwapCaps(Caps);
+        Dir = A::Backward;
+    }
+    const TDot16 Step = Dot16Div(Minor2 - Minor1, Major2 - Major1);
+    TDot16 Minor = TDot16(Minor1) * (1 << 10);
 
-        if ((FLastDir ^ VerticalMask) == Dir)
-            Caps |= Swapped ? CapEnd : CapBegin;
+    // A line that turns back on the one before gets a cap where they meet.
+    if ((FLastDir ^ A::Mask) == Dir)
+        Caps |= Swapped ? CapEnd : CapBegin;
 
-        CapAdjust(Caps, Y1, Y2, X, XStep);
+    CapAdjust(Caps, Major1, Major2, Minor, Step);
 
-        int Y = (Y1 + 32) >> 6;
-        int YS = (Y2 + 32) >> 6;
-        const int Round = XStep > 0 ? 32 : 0;
+    int Major = (Major1 + 32) >> 6;
+    int MajorEnd = (Major2 + 32) >> 6;
+    const int Round = Step > 0 ? 32 : 0;
 
-        // Where the cap rounded away from the pixel the line before ended
-        // on, start on it after all.
-        if ((Caps & CapBegin) && FLastPixel.Y == Y + 1)
-            Y++;
+    // Where the cap rounded away from the pixel the line before ended on,
+    // start on it after all.
+    if ((Caps & CapBegin) && A::Major(FLastPixel) == Major + 1)
+        Major++;
 
-        if (Y != YS) {
-            X += ((Y * (1 << 6)) + Round - Y1) * XStep >> 6;
+    if (Major != MajorEnd) {
+        Minor += ((Major * (1 << 6)) + Round - Major1) * Step >> 6;
 
-            TPixel First{static_cast<int>(X >> 16), Y};
-            Last = {static_cast<int>((X + (YS - Y - 1) * XStep) >> 16), YS - 1};
-            if (Swapped)
-                std::swap(First, Last);
+        TPixel First = A::Pixel(Major, Minor);
+        Last = A::Pixel(MajorEnd - 1, Minor + (MajorEnd - Major - 1) * Step);
+        if (Swapped)
+            std::swap(First, Last);
 
-            const bool AxisAligned = std::abs(XStep) < (1 << 14);
-            if (FLastPixel.X > INT_MIN) {
-                if (First.X == FLastPixel.X && First.Y == FLastPixel.Y) {
-                    // The pixel is the line before's last: not twice.
-                    if (Swapped) {
-                        --YS;
-                    } else {
-                        ++Y;
-                        X += XStep;
-                    }
-                } else if (FLastDir != Dir &&
-                           (((AxisAligned && FLastAxisAligned) && FLastPixel.X != First.X &&
-                             FLastPixel.Y != First.Y) ||
-                            (std::abs(FLastPixel.X - First.X) > 1 ||
-                             std::abs(FLastPixel.Y - First.Y) > 1))) {
-                    // The corner would leave a pixel out: one more.
-                    if (Swapped) {
-                        ++YS;
-                    } else {
-                        --Y;
-                        X -= XStep;
-                    }
-                } else if (FLastDir == Dir && ((std::abs(FLastPixel.X - First.X) <= 1 &&
-                                                std::abs(FLastPixel.Y - First.Y) > 1))) {
-                    X += XStep >> 1;
-                    if (Swapped)
-                        Last.X = static_cast<int>(X >> 16);
-                    else
-                        Last.X = static_cast<int>((X + (YS - Y - 1) * XStep) >> 16);
+        const bool AxisAligned = std::abs(Step) < (1 << 14);
+        if (FLastPixel.X > INT_MIN) {
+            if (First == FLastPixel) {
+                // The pixel is the line before's last: not twice.
+                if (Swapped) {
+                    --MajorEnd;
+                } else {
+                    ++Major;
+                    Minor += Step;
                 }
-            }
-            FLastDir = Dir;
-            FLastAxisAligned = AxisAligned;
-
-            do {
-                Plot(static_cast<int>(X >> 16), Y);
-                X += XStep;
-            } while (++Y < YS);
-            DidDraw = true;
-        }
-    } else {
-        // Mostly horizontal: a pixel per column.
-        if (!DX)
-            return true;
-
-        int Dir = LeftToRight;
-        bool Swapped = false;
-        if (X1 > X2) {
-            Swapped = true;
-            std::swap(X1, X2);
-            std::swap(Y1, Y2);
-            Caps = SwapCaps(Caps);
-            Dir = RightToLeft;
-        }
-        const TDot16 YStep = Dot16Div(Y2 - Y1, X2 - X1);
-        TDot16 Y = TDot16(Y1) * (1 << 10);
-
-        if ((FLastDir ^ HorizontalMask) == Dir)
-            Caps |= Swapped ? CapEnd : CapBegin;
-
-        CapAdjust(Caps, X1, X2, Y, YStep);
-
-        int X = (X1 + 32) >> 6;
-        int XS = (X2 + 32) >> 6;
-        const int Round = YStep > 0 ? 32 : 0;
-
-        if ((Caps & CapBegin) && FLastPixel.X == X + 1)
-            X++;
-
-        if (X != XS) {
-            Y += ((X * (1 << 6)) + Round - X1) * YStep >> 6;
-
-            TPixel First{X, static_cast<int>(Y >> 16)};
-            Last = {XS - 1, static_cast<int>((Y + (XS - X - 1) * YStep) >> 16)};
-            if (Swapped)
-                std::swap(First, Last);
-
-            const bool AxisAligned = std::abs(YStep) < (1 << 14);
-            if (FLastPixel.X > INT_MIN) {
-                if (First.X == FLastPixel.X && First.Y == FLastPixel.Y) {
-                    if (Swapped) {
-                        --XS;
-                    } else {
-                        ++X;
-                        Y += YStep;
-                    }
-                } else if (FLastDir != Dir &&
-                           (((AxisAligned && FLastAxisAligned) && FLastPixel.X != First.X &&
-                             FLastPixel.Y != First.Y) ||
-                            (std::abs(FLastPixel.X - First.X) > 1 ||
-                             std::abs(FLastPixel.Y - First.Y) > 1))) {
-                    if (Swapped) {
-                        ++XS;
-                    } else {
-                        --X;
-                        Y -= YStep;
-                    }
-                } else if (FLastDir == Dir && ((std::abs(FLastPixel.X - First.X) <= 1 &&
-                                                std::abs(FLastPixel.Y - First.Y) > 1))) {
-                    Y += YStep >> 1;
-                    if (Swapped)
-                        Last.Y = static_cast<int>(Y >> 16);
-                    else
-                        Last.Y = static_cast<int>((Y + (XS - X - 1) * YStep) >> 16);
+            } else if (FLastDir != Dir && (((AxisAligned && FLastAxisAligned) &&
+                                            FLastPixel.X != First.X && FLastPixel.Y != First.Y) ||
+                                           (std::abs(FLastPixel.X - First.X) > 1 ||
+                                            std::abs(FLastPixel.Y - First.Y) > 1))) {
+                // The corner would leave a pixel out: one more.
+                if (Swapped) {
+                    ++MajorEnd;
+                } else {
+                    --Major;
+                    Minor -= Step;
                 }
+            } else if (FLastDir == Dir && ((std::abs(FLastPixel.X - First.X) <= 1 &&
+                                            std::abs(FLastPixel.Y - First.Y) > 1))) {
+                // Qt's test here is in x and y whichever the major axis.
+                Minor += Step >> 1;
+                A::Minor(Last) =
+                    Swapped ? static_cast<int>(Minor >> 16)
+                            : static_cast<int>((Minor + (MajorEnd - Major - 1) * Step) >> 16);
             }
-            FLastDir = Dir;
-            FLastAxisAligned = AxisAligned;
-
-            do {
-                Plot(X, static_cast<int>(Y >> 16));
-                Y += YStep;
-            } while (++X < XS);
-            DidDraw = true;
         }
+        FLastDir = Dir;
+        FLastAxisAligned = AxisAligned;
+
+        do {
+            Plot(A::Pixel(Major, Minor));
+            Minor += Step;
+        } while (++Major < MajorEnd);
+        DidDraw = true;
     }
     FLastPixel = Last;
     return DidDraw;

@@ -161,6 +161,7 @@ TEST(CanvasPolygonTest, HandCasesArePaintedAsQtPaintsThem) {
         {"bow tie", {{3, 3}, {20, 15}, {20, 3}, {3, 15}}},
         {"bow tie across the bitmap", {{-8, -6}, {40, 30}, {40, -6}, {-8, 30}}},
         {"quad folded back", {{3, 3}, {20, 3}, {5, 10}, {18, 12}}},
+        {"turning back beyond the top", {{6, 1}, {-3, -3}, {3, 0}, {-1, -11}}},
         {"at the bound", {{-16384, -16384}, {16384, 5}, {5, 16384}}},
         {"beyond the bound", {{-20000, 2}, {30, 3}, {12, 20000}}},
         {"very large", {{-2000000000, 10}, {2000000000, 12}, {16, 2000000000}}},
