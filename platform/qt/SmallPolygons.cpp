@@ -505,9 +505,10 @@ bool PaintSmallPolygon(QImage& Bitmap, const QPoint* Points, int Count, QRgb Fil
     if (Width <= 0 || Height <= 0 || Width > Limit || Height > Limit ||
         Bitmap.devicePixelRatio() != 1.0)
         return false;
-    // The painter open on the bitmap paints into its pixels as they are: a
-    // bitmap shared with a copy would be made a copy of its own by asking
-    // for writable pixels, and the painter would no longer paint into it.
+    // The pixels are written in place, where the painter open on the bitmap
+    // paints them: asking for writable pixels would give a shared bitmap
+    // pixels of its own, away from the painter's, and count a change of the
+    // bitmap each time. A bitmap shared with a copy is left to Qt.
     if (!Bitmap.isDetached())
         return false;
     for (int I = 0; I < Count; ++I)
