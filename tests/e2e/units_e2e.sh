@@ -15,7 +15,10 @@ else
     reason=$(compositor_unavailable "$system") && skip "$system: $reason"
 fi
 start_x 1400x1100
-[[ $platform == wayland ]] && start_compositor "$system" 1280x1024
+if [[ $platform == wayland ]]; then
+    start_compositor "$system" 1280x1024
+    full_leak_stacks
+fi
 QT_QPA_PLATFORM=$platform "$platform_tests" --gtest_filter='IdleEventPassesTest.*' ||
     fail "the passes left out on $system are not the ones wanted"
 QT_QPA_PLATFORM=$platform "$ui_tests" --gtest_filter='DrawingTest.*' ||
