@@ -3,13 +3,14 @@
 #include <algorithm>
 
 const QBrush& TSolidBrushes::Brush(std::uint32_t Key, QColor (*ColourOf)(std::uint32_t)) {
-    const auto Found = std::find_if(FMade.begin(), FMade.end(),
-                                    [&](const TMade& Made) { return Made.Key == Key; });
+    auto Found = std::find_if(FMade.begin(), FMade.end(),
+                              [&](const TMade& Made) { return Made.Key == Key; });
     if (Found == FMade.end()) {
-        std::rotate(FMade.begin(), FMade.end() - 1, FMade.end());
-        FMade.front() = {Key, QBrush(ColourOf(Key))};
-    } else {
-        std::rotate(FMade.begin(), Found, Found + 1);
+        Found = std::min_element(FMade.begin(), FMade.end(),
+                                 [](const TMade& A, const TMade& B) { return A.Used < B.Used; });
+        Found->Key = Key;
+        Found->Made = QBrush(ColourOf(Key));
     }
-    return FMade.front().Made;
+    Found->Used = ++FUses;
+    return Found->Made;
 }

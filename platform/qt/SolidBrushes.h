@@ -7,7 +7,8 @@
 // another brush of the same colour does not know it is the same. A tree
 // paints with two colours in turn, one brush per polygon; made afresh, that
 // would be an allocation for every polygon painted. The brushes of the last
-// few colours used are kept, the most recent first. What would let it go: a
+// few colours used are kept; a colour not kept takes the place of the one
+// used longest ago. What would let it go: a
 // painter that fills with a colour without a brush of its own.
 
 #include <QBrush>
@@ -26,6 +27,10 @@ private:
     struct TMade {
         std::uint32_t Key = 0x00FFFFFF;
         QBrush Made{Qt::white};
+        // When it was last asked for: the brushes stay in place, as moving
+        // them would cost more than the look-up.
+        std::uint64_t Used = 0;
     };
     std::array<TMade, 4> FMade;
+    std::uint64_t FUses = 0;
 };
