@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -76,9 +77,13 @@ bool TImage::eventFilter(QObject* Watched, QEvent* Event) {
 
 TCanvas* TImage::Canvas() {
     if (!FCanvas) {
-        const QSize DeviceSize = size() * devicePixelRatioF();
+        FRatio = devicePixelRatioF();
+        const QSize DeviceSize = size() * FRatio;
         FBitmap = std::make_unique<QImage>(DeviceSize, QImage::Format_RGB32);
         FBitmap->fill(Qt::white);
+        // From now on the paint event paints every pixel itself (see there):
+        // Qt need not paint the window's background under the paper first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         FCanvas = std::make_unique<TCanvas>(*FBitmap, [this](const QRect& R) { Changed(R); });
     }
     return FCanvas.get();
@@ -87,7 +92,7 @@ TCanvas* TImage::Canvas() {
 void TImage::Changed(const QRect& DeviceRect) {
     // Only what the drawing touched is repainted; nothing is painted before
     // the paint event.
-    const QRect Rect = ScaleOutwards(DeviceRect, 1 / devicePixelRatioF());
+    const QRect Rect = ScaleOutwards(DeviceRect, 1 / FRatio);
     if (FX11Repaints)
         FX11Repaints->Update(Rect);
     else
@@ -100,8 +105,15 @@ void TImage::Changed(const QRect& DeviceRect) {
 void TImage::paintEvent(QPaintEvent* Event) {
     if (!FBitmap)
         return;
-    const qreal Ratio = devicePixelRatioF();
+    const qreal Ratio = FRatio = devicePixelRatioF();
     QPainter Painter(this);
+    // Where the control has grown beyond its bitmap, what Qt would have
+    // painted there: the window's background. The pixels the bitmap covers
+    // only in part get it too, under the bitmap's.
+    const QRect Covered(0, 0, static_cast<int>(std::floor(FBitmap->width() / Ratio)),
+                        static_cast<int>(std::floor(FBitmap->height() / Ratio)));
+    for (const QRect& Rect : Event->region() - Covered)
+        Painter.fillRect(Rect, palette().window());
     for (const QRect& Rect : Event->region()) {
         const QRect Source = ScaleOutwards(Rect, Ratio) & FBitmap->rect();
         if (Source.isEmpty())

@@ -63,6 +63,12 @@ private:
     TWaylandFramePacing* FRepaints;
     std::unique_ptr<QImage> FBitmap;
     std::unique_ptr<TCanvas> FCanvas;
+    // The device pixel ratio the last paint event mapped the bitmap with:
+    // asking the widget walks to its screen, at about a tenth of a
+    // microsecond for each change. It changes only with the screen, and
+    // Qt then repaints the whole window, whose paint event takes the new
+    // ratio before any change is mapped with it again.
+    qreal FRatio = 1;
 };
 
 // A single-line edit with its caption in a label of its own, on the same
