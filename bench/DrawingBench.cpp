@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -65,19 +66,23 @@ BENCHMARK(BM_PaintTreeElements)->Iterations(10)->UseManualTime()->Unit(benchmark
 // Marks the whole paper for repainting each time the events are processed,
 // that is, after every element, also those that fall wholly off the paper:
 // what painting that marks the whole paper costs. The benchmark's switch for
-// comparison.
+// comparison. Where the program leaves out the passes that would find
+// nothing (X11, Wayland), a timer that is always due keeps every one.
 class WholePaperRepaints {
 public:
     WholePaperRepaints()
         : FConnection(QObject::connect(QAbstractEventDispatcher::instance(),
                                        &QAbstractEventDispatcher::awake,
-                                       [] { frmMain->imgPaper->update(); })) {}
+                                       [] { frmMain->imgPaper->update(); })) {
+        FEveryPass.start(0);
+    }
     ~WholePaperRepaints() { QObject::disconnect(FConnection); }
     WholePaperRepaints(const WholePaperRepaints&) = delete;
     WholePaperRepaints& operator=(const WholePaperRepaints&) = delete;
 
 private:
     QMetaObject::Connection FConnection;
+    QTimer FEveryPass;
 };
 
 // Grows the tree on A-B in the real window from two presses at pause 0
