@@ -8,6 +8,11 @@
 
 #include <algorithm>
 
+namespace {
+// The pen's one colour.
+constexpr QRgb PenColour = qRgb(0, 0, 0);
+} // namespace
+
 QColor ColorToQColor(TColor Color) {
     if (IsSystemColor(Color))
         return QGuiApplication::palette().color(QPalette::Window);
@@ -20,7 +25,7 @@ TCanvas::TCanvas(QImage& Bitmap, TChangedEvent Changed)
     if (!FBitmap.isNull()) {
         FPainter.begin(&FBitmap);
         FPainter.setRenderHint(QPainter::Antialiasing, false);
-        FPainter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        FPainter.setPen(QPen(QColor(PenColour), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     }
 }
 
@@ -50,11 +55,9 @@ void TCanvas::Polygon(std::initializer_list<TPoint> Points) {
         return;
     const QBrush& Fill = FBrushes.Brush(Brush.Color, ColorToQColor);
     // The pixels Qt would paint, painted without its cost per polygon where
-    // they can be, else by Qt: the brush's colour as Qt writes it, the pen's
-    // black.
-    const QRgb FillPixel = qPremultiply(Fill.color().rgba64()).toArgb32();
+    // they can be (opaque colours, whose pixel is their value), else by Qt.
     if (!PaintSmallPolygon(FBitmap, QtPoints.constData(), static_cast<int>(QtPoints.size()),
-                           FillPixel, qRgb(0, 0, 0))) {
+                           Fill.color().rgba(), PenColour)) {
         FPainter.setBrush(Fill);
         FPainter.drawPolygon(QtPoints.constData(), static_cast<int>(QtPoints.size()),
                              Qt::OddEvenFill);
