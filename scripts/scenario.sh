@@ -70,19 +70,31 @@ paper_differing() {
 }
 
 # Takes pictures of the paper into FILE until three in a row are the same
-# but for the field, for at most SECONDS: the tree has stopped growing. (Two
-# in a row can be the same while a loaded machine holds the program back.)
+# but for the field, with the program at rest between them, for at most
+# SECONDS: the tree has stopped growing. (Two in a row can be the same while
+# a loaded machine holds the program back.) A tree can go on growing beyond
+# the paper's edges, where its picture no longer changes, and a press then
+# ends a base of its own. So the program (APP_PID, if set) must also have
+# been running or ready to run for at most a tenth of the time since the
+# last picture: a drawing is all the time, also while it yields to a loaded
+# machine after each element (three quarters of it measured with two busy
+# processes per processor); an idle program, its field's cursor blinking,
+# took under 5 ms in 400 ms there.
 #   settled_paper SECONDS FILE
 PAPER_BEFORE=
 PAPER_SAME=0
 paper_unchanged() {
-    local now
+    local now busy since=${EPOCHREALTIME/[.,]/}
+    busy=$(busy_ns "${APP_PID:-0}")
     sleep 0.2
     drive paper_shot "$1"
     without_field "$1" "$WORK/settling.png"
     # Of the pixels: a PNG file holds the times its source was made at.
     now=$(convert "$WORK/settling.png" rgb:- | md5sum)
-    if [[ $now == "$PAPER_BEFORE" ]]; then
+    busy=$(($(busy_ns "${APP_PID:-0}") - busy))
+    if ((busy * 10 > (${EPOCHREALTIME/[.,]/} - since) * 1000)); then
+        PAPER_SAME=0
+    elif [[ $now == "$PAPER_BEFORE" ]]; then
         PAPER_SAME=$((PAPER_SAME + 1))
     else
         PAPER_SAME=0

@@ -69,6 +69,15 @@ spawn() {
     SPAWNED+=("$SPAWNED_PID")
 }
 
+# The nanoseconds the main thread of process PID has been running or ready
+# to run (waiting for a processor) so far; 0 once it has ended.
+#   busy_ns PID
+busy_ns() {
+    local ran waited
+    read -r ran waited _ 2>/dev/null <"/proc/$1/task/$1/schedstat" || { echo 0; return; }
+    echo $((ran + waited))
+}
+
 # Asks for a command (a string, evaluated) to be run at the end.
 at_exit() {
     AT_EXIT+=("$1")
