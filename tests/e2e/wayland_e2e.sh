@@ -41,14 +41,19 @@ grep -q "set_app_id(\"$app_id\")" "$WORK/app.log" ||
 drive type_pause 0
 before=$(wc -l <"$WORK/app.log")
 first_tree_as_on_x11() {
-    local differ commits
+    local differ commits frames
     differ=$(paper_differing "$WORK/x11-tree.png" "$1")
     [[ $differ == 0 ]] || fail "the tree on $compositor is not the one on X11: $differ pixels differ"
     # The 1254 elements of the tree, committed to the compositor a frame at
-    # a time; once for each element would be over a thousand commits.
+    # a time; once for each element would be over a thousand commits. A
+    # loaded machine slows the drawing, not the compositor's frames, and so
+    # can take more, but hardly more than the frames the compositor said
+    # were done meanwhile (a few commits, the pointer's, wait for none).
     commits=$(tail -n +"$before" "$WORK/app.log" | grep -c 'wl_surface@[0-9]*\.commit()' || true)
-    ((commits < 125)) || fail "the tree took $commits commits, more than one for ten elements"
-    echo "the first tree: as on X11, in $commits commits"
+    frames=$(tail -n +"$before" "$WORK/app.log" | grep -c 'wl_callback@[0-9]*\.done(' || true)
+    ((commits < 125 || commits <= frames + 20)) ||
+        fail "the tree took $commits commits in $frames frames, more than one for ten elements"
+    echo "the first tree: as on X11, in $commits commits ($frames frames done)"
 }
 tree_box_close during 30 first_tree_as_on_x11
 echo "the scenario passed: the paper was at $PAPER_X,$PAPER_Y of $compositor's output"
