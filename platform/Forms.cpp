@@ -8,6 +8,7 @@
 #include "qt/DestroyedWindows.h"
 #include "qt/IdleEventPasses.h"
 #include "qt/TeardownDeadline.h"
+#include "qt/X11ServerLoss.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -126,6 +127,9 @@ void TApplication::Initialize(int& Argc, char** Argv) {
                 Window, [Window] { Window->close(); }, Qt::QueuedConnection);
     });
     FIdlePasses = std::make_unique<TIdleEventPasses>();
+    // A request written to an X server that has gone ends the program as
+    // Qt does when it reads the end, not by SIGPIPE.
+    FX11ServerLoss = std::make_unique<TX11ServerLoss>();
     // The program ends by Terminate only, never because a window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     LoadQtTranslations(QLocale());
@@ -168,6 +172,7 @@ void TApplication::Finalize() {
     FIdlePasses.reset();
     const TTeardownDeadline Deadline(std::chrono::seconds(3));
     FQtApp.reset();
+    FX11ServerLoss.reset(); // Qt's teardown still writes to the server
 }
 
 void TApplication::Run() {

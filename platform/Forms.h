@@ -17,6 +17,7 @@ class QCloseEvent;
 class TBlockedCloseRequests;
 class TDestroyedWindows;
 class TIdleEventPasses;
+class TX11ServerLoss;
 class QShowEvent;
 
 // A top-level window. The first form the application creates is its main
@@ -147,6 +148,7 @@ private:
     std::unique_ptr<TBlockedCloseRequests> FBlockedCloses;
     std::unique_ptr<TDestroyedWindows> FDestroyedWindows;
     std::unique_ptr<TIdleEventPasses> FIdlePasses;
+    std::unique_ptr<TX11ServerLoss> FX11ServerLoss;
     std::unique_ptr<QTranslator> FQtTranslations;
     std::vector<TForm*> FForms;
     TForm* FMainForm = nullptr;

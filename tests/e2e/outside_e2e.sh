@@ -3,8 +3,8 @@
 # window (XDestroyWindow), between drawings and while a tree grows: the
 # program ends as on a close request, with status 0 once its drawings are
 # done. One destroys its error box: the box counts as answered. One cuts its
-# connection (XKillClient), or the server itself goes: the program ends with
-# status 1 and Qt's line that says so. Under the sanitizers none of it gives
+# connection (XKillClient), the server stops taking requests, or the server
+# itself goes: the program ends with status 1 and Qt's line that says so. Under the sanitizers none of it gives
 # a report: what the program leaves to the process on purpose is no leak.
 #   outside_e2e.sh PROGRAM
 # shellcheck source=SCRIPTDIR/../../scripts/x11.sh
@@ -66,6 +66,20 @@ open_window
 xdotool windowkill "$win"
 expect_end 1 "connection cut"
 grep -q 'The X11 connection broke' "$WORK/app.log" || fail "connection cut: Qt's line is missing"
+
+# A server that stops taking requests while its events still come (a
+# proxy, deaf_display.py, shuts its end for reading): the next request the
+# program writes fails, and it ends as above, not by SIGPIPE.
+spawn python3 "$(dirname "$0")/deaf_display.py" >"$WORK/deaf"
+deaf=$SPAWNED_PID
+poll 5 test -s "$WORK/deaf" || fail "the deaf display did not start"
+DISPLAY=":$(cat "$WORK/deaf")" start_app "$program"
+win=$(wait_window "Orvane Tree" 30) || fail "no window through the deaf display: $(cat "$WORK/app.log")"
+kill -USR1 "$deaf"
+click_at "$win" 100 500
+click_at "$win" 200 500
+expect_end 1 "X server deaf"
+grep -q 'The X11 connection broke' "$WORK/app.log" || fail "X server deaf: Qt's line is missing"
 
 open_window
 kill "$XVFB_PID"
