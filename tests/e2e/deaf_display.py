@@ -5,7 +5,8 @@ standard output once it listens. It passes the bytes of its one client both
 ways until it gets SIGUSR1; from then on it shuts its end for reading, so
 that the client's next request fails to be written (EPIPE, and SIGPIPE
 unless the client catches it), while the server's events still come.
-Ends with its client, or with SIGTERM.
+Ends on SIGTERM: until then it holds its connection to the server, and with
+it the client's windows there.
   deaf_display.py"""
 
 import os
@@ -39,6 +40,7 @@ def pass_on(source, target):
         pass
 
 
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
 number, path, listener = listen()
 try:
     print(number, flush=True)

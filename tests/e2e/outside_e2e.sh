@@ -80,6 +80,10 @@ click_at "$win" 100 500
 click_at "$win" 200 500
 expect_end 1 "X server deaf"
 grep -q 'The X11 connection broke' "$WORK/app.log" || fail "X server deaf: Qt's line is missing"
+# The proxy's connection to the server holds the program's window.
+stop "$deaf"
+window_gone() { ! window_shown "Orvane Tree" >/dev/null; }
+poll 10 window_gone || fail "X server deaf: the program's window stayed"
 
 open_window
 kill "$XVFB_PID"
