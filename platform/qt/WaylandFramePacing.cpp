@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QRegion>
 
 TWaylandFramePacing::TWaylandFramePacing(QWidget& Widget)
     : QObject(&Widget), FWidget(Widget),
@@ -20,12 +19,7 @@ void TWaylandFramePacing::Update(const QRect& Rect) {
         FWindow = Window;
         Window->installEventFilter(this);
     }
-    if (FPendingCount == FPending.size()) {
-        for (std::size_t I = 1; I < FPendingCount; ++I)
-            FPending[0] |= FPending[I];
-        FPendingCount = 1;
-    }
-    FPending[FPendingCount++] = Rect;
+    FPending.Add(Rect);
     Window->requestUpdate(); // returns at once while a request is pending
 }
 
@@ -33,12 +27,8 @@ bool TWaylandFramePacing::eventFilter(QObject* Watched, QEvent* Event) {
     // Qt's widgets ask for an update request of their window only as it is
     // created: one while the widget has changes is its own, and Qt's answer
     // to it would repaint the whole window.
-    if (Event->type() == QEvent::UpdateRequest && Watched == FWindow && FPendingCount > 0) {
-        QRegion Changed;
-        for (std::size_t I = 0; I < FPendingCount; ++I)
-            Changed += FPending[I];
-        FPendingCount = 0;
-        FWidget.repaint(Changed);
+    if (Event->type() == QEvent::UpdateRequest && Watched == FWindow && !FPending.Empty()) {
+        FWidget.repaint(FPending.Take());
         return true;
     }
     return QObject::eventFilter(Watched, Event);

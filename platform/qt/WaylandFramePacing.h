@@ -21,13 +21,13 @@
 // go: a backing store that copies into the new buffer only what it lacks
 // (see QWaylandShmBackingStore::resize in the Qt in use).
 
+#include "ChangedRects.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <QWindow>
-
-#include <array>
 
 class TWaylandFramePacing : public QObject {
 public:
@@ -44,10 +44,5 @@ private:
     const bool FPaced;
     // The top-level window whose update requests bring the repaint.
     QPointer<QWindow> FWindow;
-    // What changed since the last repaint: the rectangles as they came, kept
-    // without allocating; past the last place, merged into their bounding
-    // box (a region of many rectangles costs more to repaint than the
-    // pixels between).
-    std::array<QRect, 16> FPending;
-    std::size_t FPendingCount = 0;
+    TChangedRects<16> FPending; // what changed since the last repaint
 };

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QRegion>
 #include <QTimerEvent>
 #include <QWindow>
 
@@ -56,16 +55,7 @@ TX11FlushPacing::~TX11FlushPacing() {
 void TX11FlushPacing::Update(const QRect& Rect) {
     // An element's triangle lies on its square: a change that overlaps the
     // one before joins it.
-    if (FPendingCount > 0 && FPending[FPendingCount - 1].intersects(Rect)) {
-        FPending[FPendingCount - 1] |= Rect;
-    } else {
-        if (FPendingCount == FPending.size()) {
-            for (std::size_t I = 1; I < FPendingCount; ++I)
-                FPending[0] |= FPending[I];
-            FPendingCount = 1;
-        }
-        FPending[FPendingCount++] = Rect;
-    }
+    FPending.AddJoining(Rect);
     Schedule();
 }
 
@@ -73,7 +63,7 @@ void TX11FlushPacing::Update(const QRect& Rect) {
 // call that made the change, once the marker of the last repaint is back
 // and a repaint is due.
 void TX11FlushPacing::Schedule() {
-    if (FPendingCount == 0 || FAwaiting || FPosted || FDue.isActive())
+    if (FPending.Empty() || FAwaiting || FPosted || FDue.isActive())
         return;
     if (FSinceRepaint.isValid() && FSinceRepaint.elapsed() < MinIntervalMs) {
         FDue.start(MinIntervalMs, Qt::PreciseTimer, this);
@@ -106,14 +96,10 @@ bool TX11FlushPacing::event(QEvent* Event) {
 }
 
 void TX11FlushPacing::Repaint() {
-    if (FPendingCount == 0)
+    if (FPending.Empty())
         return;
-    QRegion Changed;
-    for (std::size_t I = 0; I < FPendingCount; ++I)
-        Changed += FPending[I];
-    FPendingCount = 0;
     FSinceRepaint.start();
-    FWidget.repaint(Changed); // painted and handed to the server at once
+    FWidget.repaint(FPending.Take()); // painted and handed to the server at once
     const QWindow* Window = FWidget.window()->windowHandle();
     if (FAtomCookie != 0) {
         xcb_intern_atom_reply_t* Reply = xcb_intern_atom_reply(FConnection, {FAtomCookie}, nullptr);

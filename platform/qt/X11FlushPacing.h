@@ -26,6 +26,8 @@
 // where the program was built without libxcb). What would let it go: a
 // repaint path whose cost per repaint is near that of putting the pixels.
 
+#include "ChangedRects.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QBasicTimer>
 #include <QElapsedTimer>
@@ -33,7 +35,6 @@
 #include <QRect>
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 
 struct xcb_connection_t;
@@ -70,10 +71,7 @@ private:
     QBasicTimer FLost;         // a marker not back in time
     QBasicTimer FDue;          // a repaint due
     QElapsedTimer FSinceRepaint;
-    // What changed since the last repaint, without allocating: the changes
-    // of the elements drawn while a marker is on its way, a rectangle for
-    // each (sent to the server each by itself, as a region's rectangles
-    // are); past the last place, merged into their bounding box.
-    std::array<QRect, 64> FPending;
-    std::size_t FPendingCount = 0;
+    // What changed since the last repaint: the changes of the elements
+    // drawn while a marker is on its way.
+    TChangedRects<64> FPending;
 };
