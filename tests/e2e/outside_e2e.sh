@@ -4,8 +4,9 @@
 # program ends as on a close request, with status 0 once its drawings are
 # done. One destroys its error box: the box counts as answered. One cuts its
 # connection (XKillClient), the server stops taking requests, or the server
-# itself goes: the program ends with status 1 and Qt's line that says so. Under the sanitizers none of it gives
-# a report: what the program leaves to the process on purpose is no leak.
+# itself goes: the program ends with status 1 and Qt's line that says so.
+# Under the sanitizers none of it gives a report: what the program leaves to
+# the process on purpose is no leak.
 #   outside_e2e.sh PROGRAM
 # shellcheck source=SCRIPTDIR/../../scripts/x11.sh
 source "$(dirname "$0")/../../scripts/x11.sh"
