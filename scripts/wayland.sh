@@ -125,8 +125,10 @@ sway_start() {
 }
 
 # Whether the compositor is up: its output's window on the X server (the
-# only window of the output's size) and its socket. Fails the script where
-# it has ended.
+# only window of the output's size), which takes the keyboard focus, and its
+# socket. Fails the script where it has ended. (A compositor can make its
+# window a while before it shows it, and a window not shown takes no focus:
+# KWin on a loaded machine.)
 compositor_up() {
     local socket
     kill -0 "${COMPOSITOR_PIDS[-1]}" 2>/dev/null || fail "$COMPOSITOR ended as it started"
@@ -134,6 +136,7 @@ compositor_up() {
         awk -v size=" ${OUTPUT_WIDTH}x$OUTPUT_HEIGHT+" 'index($0, size) { print $1; exit }')
     socket=$(compgen -G "$COMPOSITOR_SOCKET" | grep -v '\.lock$' | head -n 1) || return 1
     [[ -n $COMPOSITOR_WINDOW && -S $socket ]] || return 1
+    xdotool windowfocus "$COMPOSITOR_WINDOW" 2>/dev/null || return 1
     export WAYLAND_DISPLAY=$socket
 }
 
@@ -149,7 +152,6 @@ start_compositor() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     "${COMPOSITOR}_start"
     poll 30 compositor_up || fail "$COMPOSITOR did not start"
-    xdotool windowfocus "$COMPOSITOR_WINDOW"
 }
 
 # Ends the compositor and what it spawned.

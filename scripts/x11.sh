@@ -83,6 +83,16 @@ click_at() {
     xdotool mousemove --window "$win" "$x" "$y" click "$button"
 }
 
+# Types TEXT into the pause field of the program's window WIN, in place of
+# what the field holds. (A window shown a moment ago can still refuse the
+# focus on a loaded machine.)
+#   type_pause_into WIN TEXT
+type_pause_into() {
+    poll 10 xdotool windowfocus "$1" 2>/dev/null || fail "the window $1 takes no keyboard focus"
+    click_at "$1" 80 34
+    xdotool key ctrl+a type -- "$2"
+}
+
 # Until the picture of an X window in $2 has stopped changing, for at most
 # $3 seconds.
 shot_when_settled() {
@@ -107,11 +117,7 @@ x11_start_app() {
     X11_WINDOW=$(wait_window "Orvane Tree") || fail "no window on X11"
 }
 x11_press() { click_at "$X11_WINDOW" "$1" "$2"; }
-x11_type_pause() {
-    xdotool windowfocus "$X11_WINDOW"
-    click_at "$X11_WINDOW" 80 34
-    xdotool key ctrl+a type -- "$1"
-}
+x11_type_pause() { type_pause_into "$X11_WINDOW" "$1"; }
 # The client area is the paper, 800 x 600.
 x11_paper_shot() {
     xdotool mousemove --window "$X11_WINDOW" 790 590

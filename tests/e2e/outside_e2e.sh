@@ -33,9 +33,7 @@ expect_end 0 "window destroyed between drawings"
 
 # 1254 elements at 2 ms: the tree grows for some seconds.
 open_window
-xdotool windowfocus "$win"
-click_at "$win" 80 34
-xdotool key ctrl+a type 2
+type_pause_into "$win" 2
 click_at "$win" 100 500
 click_at "$win" 200 500
 sleep 0.5
@@ -46,9 +44,7 @@ expect_end 0 "window destroyed while a tree grows"
 
 # The error box destroyed is as if answered: the program goes on.
 open_window
-xdotool windowfocus "$win"
-click_at "$win" 80 34
-xdotool key ctrl+a type x
+type_pause_into "$win" x
 click_at "$win" 100 500
 click_at "$win" 200 500
 box=$(wait_window "$title" 30) || fail "no error box"

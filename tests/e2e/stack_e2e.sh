@@ -15,9 +15,7 @@ for stack in 256 512; do
     # shellcheck disable=SC2016 # the inner shell expands them
     start_app bash -c 'ulimit -s "$1" && exec "$2"' stack_e2e "$stack" "$harness"
     win=$(wait_window "Orvane Tree" 30) || fail "stack $stack KiB: no window: $(cat "$WORK/app.log")"
-    xdotool windowfocus "$win"
-    click_at "$win" 80 34
-    xdotool key ctrl+a type 5
+    type_pause_into "$win" 5
     click_at "$win" 400 300
     xdotool mousemove --window "$win" 500 300 click --repeat 200 --delay 5 1
     app_alive || fail "stack $stack KiB: the program died in the burst"
