@@ -126,9 +126,9 @@ sway_start() {
 
 # Whether the compositor is up: its output's window on the X server (the
 # only window of the output's size), which takes the keyboard focus, and its
-# socket. Fails the script where it has ended. (A compositor can make its
-# window a while before it shows it, and a window not shown takes no focus:
-# KWin on a loaded machine.)
+# socket. Fails the script where it has ended. (A window not shown yet
+# takes no focus: X says BadMatch, as it once did for KWin's window on a
+# loaded machine.)
 compositor_up() {
     local socket
     kill -0 "${COMPOSITOR_PIDS[-1]}" 2>/dev/null || fail "$COMPOSITOR ended as it started"
