@@ -6,7 +6,6 @@
 #include "qt/AccessibleWindows.h"
 #include "qt/BlockedCloseRequests.h"
 #include "qt/DestroyedWindows.h"
-#include "qt/IdleEventPasses.h"
 #include "qt/TeardownDeadline.h"
 #include "qt/X11ServerLoss.h"
 
@@ -126,7 +125,6 @@ void TApplication::Initialize(int& Argc, char** Argv) {
             QMetaObject::invokeMethod(
                 Window, [Window] { Window->close(); }, Qt::QueuedConnection);
     });
-    FIdlePasses = std::make_unique<TIdleEventPasses>();
     // A request written to an X server that has gone ends the program as
     // Qt does when it reads the end, not by SIGPIPE.
     FX11ServerLoss = std::make_unique<TX11ServerLoss>();
@@ -169,7 +167,6 @@ void TApplication::Finalize() {
     FQtTranslations.reset();
     FBlockedCloses.reset();
     FDestroyedWindows.reset();
-    FIdlePasses.reset();
     const TTeardownDeadline Deadline(std::chrono::seconds(3));
     FQtApp.reset();
     FX11ServerLoss.reset(); // Qt's teardown still writes to the server
@@ -184,8 +181,6 @@ void TApplication::Run() {
 }
 
 void TApplication::ProcessMessages() {
-    if (FIdlePasses && FIdlePasses->Skip())
-        return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -16,7 +16,6 @@ class QApplication;
 class QCloseEvent;
 class TBlockedCloseRequests;
 class TDestroyedWindows;
-class TIdleEventPasses;
 class TX11ServerLoss;
 class QShowEvent;
 
@@ -147,7 +146,6 @@ private:
     std::unique_ptr<QApplication> FQtApp;
     std::unique_ptr<TBlockedCloseRequests> FBlockedCloses;
     std::unique_ptr<TDestroyedWindows> FDestroyedWindows;
-    std::unique_ptr<TIdleEventPasses> FIdlePasses;
     std::unique_ptr<TX11ServerLoss> FX11ServerLoss;
     std::unique_ptr<QTranslator> FQtTranslations;
     std::vector<TForm*> FForms;

@@ -1,7 +1,5 @@
 #include "Graphics.h"
 
-#include "qt/SmallPolygons.h"
-
 #include <QGuiApplication>
 #include <QPalette>
 #include <QVarLengthArray>
@@ -53,15 +51,8 @@ void TCanvas::Polygon(std::initializer_list<TPoint> Points) {
     const QRect Touched = QRect(QPoint(Left, Top), QPoint(Right, Bottom)).adjusted(-1, -1, 1, 1);
     if (!Touched.intersects(FBitmap.rect()))
         return;
-    const QBrush& Fill = FBrushes.Brush(Brush.Color, ColorToQColor);
-    // The pixels Qt would paint, painted without its cost per polygon where
-    // they can be (opaque colours, whose pixel is their value), else by Qt.
-    if (!PaintSmallPolygon(FBitmap, QtPoints.constData(), static_cast<int>(QtPoints.size()),
-                           Fill.color().rgba(), PenColour)) {
-        FPainter.setBrush(Fill);
-        FPainter.drawPolygon(QtPoints.constData(), static_cast<int>(QtPoints.size()),
-                             Qt::OddEvenFill);
-    }
+    FPainter.setBrush(FBrushes.Brush(Brush.Color, ColorToQColor));
+    FPainter.drawPolygon(QtPoints.constData(), static_cast<int>(QtPoints.size()), Qt::OddEvenFill);
     Touch(Touched);
 }
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Unit tests on a real window system, X11 (Xvfb) or a compositor users run
-# (nested in a private X server), where the program leaves out the passes
-# through Qt's events that would find nothing: which passes it leaves out,
-# and the drawing's tests, whose presses, pause edits, close requests and
-# timers between elements must still be handled at the element they expect.
-#   units_e2e.sh x11|COMPOSITOR UI_TESTS PLATFORM_TESTS
+# The drawing's unit tests on a real window system, X11 (Xvfb) or a
+# compositor users run (nested in a private X server), where the paper's
+# repaints wait for the server or the compositor and the events come through
+# a real connection: presses, pause edits, close requests and timers between
+# elements must still be handled at the element they expect.
+#   units_e2e.sh x11|COMPOSITOR UI_TESTS
 # shellcheck source=SCRIPTDIR/../../scripts/wayland.sh
 source "$(dirname "$0")/../../scripts/wayland.sh"
-system=$1 ui_tests=$2 platform_tests=$3
+system=$1 ui_tests=$2
 platform=wayland
 if [[ $system == x11 ]]; then
     platform=xcb
@@ -19,8 +19,6 @@ if [[ $platform == wayland ]]; then
     start_compositor "$system" 1280x1024
     full_leak_stacks
 fi
-QT_QPA_PLATFORM=$platform "$platform_tests" --gtest_filter='IdleEventPassesTest.*' ||
-    fail "the passes left out on $system are not the ones wanted"
 QT_QPA_PLATFORM=$platform "$ui_tests" --gtest_filter='DrawingTest.*' ||
     fail "the drawing's tests failed on $system"
 [[ $platform == wayland ]] && stop_compositor
