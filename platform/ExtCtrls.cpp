@@ -54,6 +54,7 @@ TImage::TImage(QWidget* Parent)
     : QWidget(Parent), FX11Repaints(TX11FlushPacing::Create(*this)),
       FRepaints(new TWaylandFramePacing(*this)) {
     setFocusPolicy(Qt::NoFocus);
+    new TRoundedOffPresses(*this);
 }
 
 TImage::~TImage() = default;

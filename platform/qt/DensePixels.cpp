@@ -3,6 +3,9 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -24,4 +27,44 @@ QRect ScaleOutwards(const QRect& Rect, qreal Ratio) {
 QPointF PressPosition(const QWidget& Widget, const QMouseEvent& Event) {
     return Event.spontaneous() ? Widget.mapFrom(Widget.window(), Event.scenePosition())
                                : Event.position();
+}
+
+TRoundedOffPresses::TRoundedOffPresses(QWidget& Control) : QObject(&Control), FControl(Control) {
+    FControl.installEventFilter(this);
+    Watch();
+}
+
+void TRoundedOffPresses::Watch() {
+    QWidget* Window = FControl.window();
+    if (Window == FWindow)
+        return;
+    if (FWindow)
+        FWindow->removeEventFilter(this);
+    FWindow = Window;
+    if (FWindow != &FControl)
+        FWindow->installEventFilter(this);
+}
+
+bool TRoundedOffPresses::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == &FControl) {
+        if (Event->type() == QEvent::ParentChange)
+            Watch();
+        return false;
+    }
+    const QEvent::Type Type = Event->type();
+    if (Watched != FWindow || !Event->spontaneous() ||
+        (Type != QEvent::MouseButtonPress && Type != QEvent::MouseButtonDblClick))
+        return false;
+    const auto* Press = static_cast<QMouseEvent*>(Event);
+    const QPointF Scene = Press->scenePosition();
+    // The widget whose pixel the press lies in, unrounded.
+    const QPoint Pixel(static_cast<int>(std::floor(Scene.x())),
+                       static_cast<int>(std::floor(Scene.y())));
+    if (FWindow->childAt(Pixel) != &FControl || !FControl.isEnabled())
+        return false;
+    QMouseEvent Handed(Type, FControl.mapFrom(FWindow, Scene), Scene, Press->globalPosition(),
+                       Press->button(), Press->buttons(), Press->modifiers(),
+                       Press->pointingDevice());
+    QCoreApplication::sendEvent(&FControl, &Handed);
+    return true;
 }

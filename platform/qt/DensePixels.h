@@ -8,10 +8,17 @@
 // whole device pixel, but Qt rounds the position it gives the widget to
 // whole device-independent pixels, which loses the device pixel; and a
 // coordinate that was a whole device pixel comes back from the division by
-// the ratio and the multiplication a hair off it. What would let it go: a
-// Qt that gives widgets the positions it had from the window system.
+// the ratio and the multiplication a hair off it. Qt also picks the widget
+// a press goes to by that rounded position: at a ratio of 2 a press on a
+// control's last device column or row, half a pixel before its right or
+// bottom edge, rounds to the pixel beyond it, and where no other widget
+// lies there (the window's own edge) the window itself takes the press.
+// What would let it go: a Qt that gives widgets the positions it had from
+// the window system, and picks them by it.
 
+#include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QtGlobal>
 
@@ -30,3 +37,22 @@ QRect ScaleOutwards(const QRect& Rect, qreal Ratio);
 // Where a press on Widget was, in its device-independent pixels, unrounded:
 // from the position in the window, for a press from the window system.
 QPointF PressPosition(const QWidget& Widget, const QMouseEvent& Event);
+
+// Hands the control it is made for the presses its window takes for itself
+// although they lie on one of the control's device pixels (see above), at
+// their unrounded position (a press sent, not from the window system, whose
+// position PressPosition takes as it is). A child of the control; follows
+// it to another window.
+class TRoundedOffPresses : public QObject {
+public:
+    explicit TRoundedOffPresses(QWidget& Control);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void Watch();
+
+    QWidget& FControl;
+    QPointer<QWidget> FWindow;
+};

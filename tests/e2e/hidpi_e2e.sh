@@ -3,7 +3,9 @@
 # At scale factors 2 and 1.5 the real program on a real X server gets two
 # presses at even device pixels, then two at the odd pixels one down and to
 # the right: the second tree must be the first moved by exactly one device
-# pixel, and the first must stand where it was pressed.
+# pixel, and the first must stand where it was pressed. Then presses on
+# the paper's last device column and row (at factor 2 half a pixel before
+# its edge, where Qt's rounding leaves the window) start bases like any.
 #   hidpi_e2e.sh PROGRAM XCLOSEWINDOW
 # shellcheck source=SCRIPTDIR/../../scripts/x11.sh
 source "$(dirname "$0")/../../scripts/x11.sh"
@@ -48,10 +50,26 @@ for run in "2 700 1000 800 1000" "1.5 500 800 600 800"; do
     [[ $moved == 0 ]] || fail "scale $scale: the odd tree is not the even one moved by a pixel ($moved pixels differ)"
     [[ $(differing "$WORK/even.png" "$WORK/odd.png") != 0 ]] || fail "scale $scale: the trees did not move"
 
+    # From the top right device pixel leftwards: the tree hangs down, its
+    # first square's right edge on the last column. Along the last row
+    # rightwards: it grows up, the square's bottom edge on the last row.
+    click_at "$win" $((w - 1)) 0
+    click_at "$win" $((w - 121)) 0
+    xdotool mousemove --window "$win" $((w / 2)) $((h / 2))
+    shot_when_settled "$win" "$WORK/column.png" 30 || fail "scale $scale: the tree did not stop growing"
+    expect_pixel "$WORK/column.png" $((w - 1)) 60 0,0,0 "the square's outline on the last column"
+    expect_pixel "$WORK/column.png" $((w - 60)) 60 255,255,0 "inside that square"
+    click_at "$win" 0 $((h - 1))
+    click_at "$win" 120 $((h - 1))
+    xdotool mousemove --window "$win" $((w / 2)) $((h / 2))
+    shot_when_settled "$win" "$WORK/row.png" 30 || fail "scale $scale: the tree did not stop growing"
+    expect_pixel "$WORK/row.png" 60 $((h - 1)) 0,0,0 "the square's outline on the last row"
+    expect_pixel "$WORK/row.png" 60 $((h - 60)) 255,255,0 "inside that square"
+
     "$xclose" "$win"
     wait_exit 10
     [[ $EXIT_STATUS == 0 ]] || fail "scale $scale: the program ended with '$EXIT_STATUS'"
     stop_x
-    echo "scale $scale: the odd presses moved the tree by one device pixel"
+    echo "scale $scale: the odd presses moved the tree by one device pixel; the last column and row take presses"
 done
 echo "PASS"
