@@ -49,7 +49,8 @@ need_tools() {
 }
 
 # Ends the script as failed: says what failed, what the program wrote, and
-# how the servers it runs on are.
+# how the servers it runs on are, then once more what failed, so that the
+# last line of a failed test says it.
 fail() {
     local report
     echo "FAIL: $*"
@@ -58,8 +59,28 @@ fail() {
     for report in "${FAIL_REPORTS[@]}"; do
         "$report" || true
     done
+    echo "FAIL: $*"
     exit 1
 }
+
+# A command that fails unchecked ends the script (set -e) through fail,
+# which names the line of the script (the step) and the command that failed
+# there, with its status; not in a subshell, whose failure its shell sees.
+# (Without this, a tool's error, such as xdotool's X error for a window
+# that has gone, would be the test's last words.)
+failed_unchecked() {
+    local status=$? command=$BASH_COMMAND top=$((${#FUNCNAME[@]} - 1)) line step where
+    ((BASHPID == $$)) || return "$status"
+    trap - ERR
+    line=${BASH_LINENO[top - 1]}
+    step=$(sed -n "${line}s/^[[:space:]]*//p" "${BASH_SOURCE[top]}" 2>/dev/null || true)
+    where="$(basename "${BASH_SOURCE[top]}") line $line"
+    [[ -n $step && $step != "$command" ]] && where+=" ($step)"
+    ((top == 1)) || where+=", in ${FUNCNAME[1]} at $(basename "${BASH_SOURCE[1]}") line ${BASH_LINENO[0]}"
+    fail "$where: '$command' ended with status $status"
+}
+set -E
+trap failed_unchecked ERR
 
 # Runs a command in the background, with the redirections given to this
 # call, and records it for the cleanup; sets SPAWNED_PID to its process id.

@@ -6,7 +6,9 @@ ways until it gets SIGUSR1; from then on it shuts its end for reading, so
 that the client's next request fails to be written (EPIPE, and SIGPIPE
 unless the client catches it), while the server's events still come.
 Ends on SIGTERM: until then it holds its connection to the server, and with
-it the client's windows there.
+it the client's windows there, also once the client has gone: it goes at
+the first request it writes, which may come between two clicks on its
+window (the first click's own), and the second must still find the window.
   deaf_display.py"""
 
 import os
@@ -50,5 +52,8 @@ try:
     signal.signal(signal.SIGUSR1, lambda *_: client.shutdown(socket.SHUT_RD))
     threading.Thread(target=pass_on, args=(client, server), daemon=True).start()
     pass_on(server, client)
+    # The client has gone: what the server still sends is read and dropped.
+    while server.recv(65536):
+        pass
 finally:
     os.unlink(path)
