@@ -74,15 +74,23 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_a
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# Both runs of the tests and the fuzzing between them run whatever the one
+# before gave; the end names each that failed, and fails.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	@echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-	@[ -f $(BUILD_ASAN)/CMakeCache.txt ] || cmake -S . -B $(BUILD_ASAN) $(GENERATOR) \
-	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON -DORVANE_BUILD_BENCH=OFF $(WERROR)
-	$(SANITIZER_ENV) cmake --build $(BUILD_ASAN) -j $(JOBS)
-	@echo "== a short fuzzing run of StrToInt"
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=15
-	$(SANITIZER_ENV) ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
+	@failed= asan=; \
+	echo "== the tests, in $(BUILD)/"; \
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || failed="$$failed, the tests in $(BUILD)/"; \
+	echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in $(BUILD_ASAN)/"; \
+	if { [ -f $(BUILD_ASAN)/CMakeCache.txt ] || cmake -S . -B $(BUILD_ASAN) $(GENERATOR) \
+	         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON -DORVANE_BUILD_BENCH=OFF $(WERROR); } && \
+	    env $(SANITIZER_ENV) cmake --build $(BUILD_ASAN) -j $(JOBS); then asan=built; \
+	else failed="$$failed, the build in $(BUILD_ASAN)/"; fi; \
+	echo "== a short fuzzing run of StrToInt"; \
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=15 || failed="$$failed, the fuzzing"; \
+	[ -z "$${asan:-}" ] || env $(SANITIZER_ENV) ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) || \
+	    failed="$$failed, the tests under the sanitizers in $(BUILD_ASAN)/"; \
+	if [ -n "$$failed" ]; then echo "make test: failed: $${failed#, }"; exit 1; fi; \
+	echo "make test: the tests, the fuzzing and the tests under the sanitizers passed"
 
 bench: setup windows
 	@[ -f $(BUILD_BENCH)/CMakeCache.txt ] || cmake -S . -B $(BUILD_BENCH) $(GENERATOR) \
