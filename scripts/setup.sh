@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that a task needs, and only those that
-# are missing. Prints what it installs. On a system without apt-get it only
-# says so: install the equivalents by hand.
+# are missing; for building the program, the private headers of Qt's
+# Wayland client besides, where the system ships them in no package (into
+# the cache, from the source package: scripts/qtwayland-headers.sh). Prints
+# what it installs, in one line. On a system without apt-get it only says
+# so: install the equivalents by hand.
 #   setup.sh [run|test|windows|arm64]
 # run (the default): building and running the program; test: besides, the
 # tests, benchmarks and packaging; windows: besides, the Windows build and
@@ -16,8 +19,8 @@ run_packages=(
     # Qt's platform for a Wayland desktop, and what the program's own frame
     # for it is built with; libxcb, for pacing repaints on X11
     qt6-wayland qt6-wayland-dev libxcb1-dev
-    # unpacking Debian's source of Qt's Wayland client for its private
-    # headers (a minimal system has no xz)
+    # unpacking the source of Qt's Wayland client for its private headers
+    # (a minimal system has no xz)
     xz-utils
 )
 test_packages=(
@@ -73,6 +76,16 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "  ${packages[*]}"
     exit 0
 fi
+here=$(dirname "$0")
+
+# Qt's Wayland client's private headers, where the system has a package of
+# them (Debian 13 may): installed with the rest, for each architecture the
+# program is built for. Elsewhere they are taken from the source package.
+private_headers=qt6-wayland-private-dev
+case ${1:-run} in
+run | test) apt-cache show "$private_headers" >/dev/null 2>&1 && packages+=("$private_headers") ;;
+arm64) apt-cache show "$private_headers" >/dev/null 2>&1 && packages+=("$private_headers:arm64") ;;
+esac
 
 # A package counts as installed when it is for the architecture asked for:
 # this machine's, or the one after its name's colon (or for all).
@@ -89,21 +102,43 @@ missing=()
 for p in "${packages[@]}"; do
     installed "$p" || missing+=("$p")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+# The headers from the source package: for building the program natively,
+# unless its package is there or on its way.
+headers=false
+if [[ ${1:-run} == run || ${1:-run} == test ]] && [[ " ${packages[*]} " != *" $private_headers "* ]] &&
+    "$here/qtwayland-headers.sh" --needed; then
+    headers=true
+fi
+[[ ${#missing[@]} -eq 0 && $headers == false ]] && exit 0
 
-echo "setup: installing the ${#missing[@]} packages that $purpose need and that are missing" \
-    "(with what they depend on): ${missing[*]}"
-sudo=()
-if [[ $(id -u) -ne 0 ]]; then
-    command -v sudo >/dev/null || { echo "setup: installing needs root: run this as root, or install sudo" >&2; exit 1; }
-    sudo=(sudo)
+line="setup:"
+if [[ ${#missing[@]} -gt 0 ]]; then
+    line+=" installing the ${#missing[@]} packages that $purpose need and that are missing"
+    line+=" (with what they depend on): ${missing[*]}"
+    [[ $headers == true ]] && line+=";"
 fi
-export DEBIAN_FRONTEND=noninteractive
-if [[ ${1:-} == arm64 ]] && ! grep -qx arm64 <<<"$(dpkg --print-foreign-architectures)"; then
-    # Libraries of both architectures must be of one version, so apt may
-    # upgrade some of the native ones to the archive's newest.
-    echo "setup: adding arm64 as a second architecture of dpkg (dpkg --add-architecture arm64)"
-    "${sudo[@]}" dpkg --add-architecture arm64
+if [[ $headers == true ]]; then
+    line+=" taking the private headers of Qt's Wayland client from the source package of"
+    line+=" qt6-wayland (no package has them here) into ${XDG_CACHE_HOME:-$HOME/.cache}/orvane-tree/"
 fi
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "$line"
+
+if [[ ${#missing[@]} -gt 0 ]]; then
+    sudo=()
+    if [[ $(id -u) -ne 0 ]]; then
+        command -v sudo >/dev/null || { echo "setup: installing needs root: run this as root, or install sudo" >&2; exit 1; }
+        sudo=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    if [[ ${1:-} == arm64 ]] && ! grep -qx arm64 <<<"$(dpkg --print-foreign-architectures)"; then
+        # Libraries of both architectures must be of one version, so apt may
+        # upgrade some of the native ones to the archive's newest.
+        echo "setup: adding arm64 as a second architecture of dpkg (dpkg --add-architecture arm64)"
+        "${sudo[@]}" dpkg --add-architecture arm64
+    fi
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [[ $headers == true ]]; then
+    "$here/qtwayland-headers.sh"
+fi

@@ -42,7 +42,7 @@ src=$work/qt6-base-$upstream
 if [[ ! -f $src/configure ]]; then
     log "fetching Debian's source of qt6-base $version"
     rm -rf "$work"/qt6-base-*
-    apt-get source -qq "qt6-base=$version" >"$work/source.log" 2>&1 ||
+    apt-get "${apt_source[@]}" source -qq "qt6-base=$version" >"$work/source.log" 2>&1 ||
         { cat "$work/source.log"; exit 1; }
     [[ -d $src ]] || src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base*' | head -n 1)
 fi
