@@ -110,7 +110,7 @@ tidy: build
 # (a real one belongs in StrToInt's test table as a case). `make fuzz
 # FUZZ_SECONDS=N` for a run of N seconds.
 fuzz-build: setup
-	@[ -f $(BUILD_FUZZ)/CMakeCache.txt ] || CXX=clang++-14 cmake -S . -B $(BUILD_FUZZ) $(GENERATOR) \
+	@[ -f $(BUILD_FUZZ)/CMakeCache.txt ] || CXX=clang++ cmake -S . -B $(BUILD_FUZZ) $(GENERATOR) \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_strtoint
 

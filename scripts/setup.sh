@@ -4,7 +4,8 @@
 # Wayland client besides, where the system ships them in no package (into
 # the cache, from the source package: scripts/qtwayland-headers.sh). Prints
 # what it installs, in one line. On a system without apt-get it only says
-# so: install the equivalents by hand.
+# so: install the equivalents by hand. Names that Debian 12, Debian 13 and
+# Ubuntu 24.04 all have.
 #   setup.sh [run|test|windows|arm64]
 # run (the default): building and running the program; test: besides, the
 # tests, benchmarks and packaging; windows: besides, the Windows build and
@@ -37,7 +38,7 @@ test_packages=(
     # the accessibility bus, and a client of it that reads what the program says
     dbus at-spi2-core python3-pyatspi
     # sanitizers, fuzzing, formatting and the linters
-    clang-14 libclang-rt-14-dev clang-format clang-tidy shellcheck
+    clang libclang-rt-dev clang-format clang-tidy shellcheck
     # packaging and its checks
     dpkg-dev desktop-file-utils appstream lintian
     # a font that is there on every machine, so text metrics are stable
@@ -136,8 +137,28 @@ if [[ ${#missing[@]} -gt 0 ]]; then
         echo "setup: adding arm64 as a second architecture of dpkg (dpkg --add-architecture arm64)"
         "${sudo[@]}" dpkg --add-architecture arm64
     fi
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # apt-get waits for a lock another apt-get or dpkg holds, up to ten
+    # minutes: dpkg's with apt's own option; the package lists' lock, which
+    # apt-get update does not wait for (apt 2.6), and any other by trying
+    # again.
+    apt_get() {
+        local deadline=$((SECONDS + 600)) errors
+        errors=$(mktemp)
+        until "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 "$@" 2>"$errors"; do
+            if ! grep -qE '/lock(-frontend)?\b' "$errors" || ((SECONDS >= deadline)); then
+                cat "$errors" >&2
+                rm -f "$errors"
+                return 1
+            fi
+            [[ -n ${waiting:-} ]] || echo "setup: waiting for another apt-get or dpkg to finish"
+            waiting=1
+            sleep 2
+        done
+        cat "$errors" >&2
+        rm -f "$errors"
+    }
+    apt_get update -qq
+    apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 if [[ $headers == true ]]; then
     "$here/qtwayland-headers.sh"

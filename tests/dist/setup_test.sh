@@ -4,7 +4,8 @@
 # fake dpkg, dpkg-query, apt-cache and apt-get on the path, it calls apt-get
 # only for what is not installed for this machine's architecture (or for
 # all), takes Qt Wayland's private headers from their package where the
-# archive has one and from the source package otherwise. Then the configure of a build changes nothing
+# archive has one and from the source package otherwise, and waits for a
+# lock another apt-get holds. Then the configure of a build changes nothing
 # on the machine: it runs no apt-get, sudo or download, leaves /etc/apt as
 # it was, and without the private headers goes on with its one warning.
 #   setup_test.sh SETUP_SCRIPT SOURCE_DIR CMAKE
@@ -50,9 +51,16 @@ cat >"$work/bin/apt-cache" <<'FAKE'
 #!/bin/sh
 [ "$2" != qt6-wayland-private-dev ] || [ "$HEADERS" = package ]
 FAKE
+# Another apt-get holds the package lists' lock at first where $LOCKED names
+# a file.
 cat >"$work/bin/apt-get" <<'FAKE'
 #!/bin/sh
 echo "apt-get $*" >>"$CALLS"
+if [ -n "$LOCKED" ] && [ -f "$LOCKED" ]; then
+    rm "$LOCKED"
+    echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 1 (apt-get)" >&2
+    exit 100
+fi
 FAKE
 cat >"$work/bin/sudo" <<'FAKE'
 #!/bin/sh
@@ -61,15 +69,16 @@ FAKE
 chmod +x "$work"/bin/*
 
 failed=0
-# installed | the task | the headers (needed, package or there) | the calls
-# expected
-while IFS='|' read -r installed task headers expected; do
-    export INSTALLED=$installed HEADERS=$headers CALLS=$work/calls
+# installed | the task | the headers (needed, package or there) | locked
+# | the calls expected
+while IFS='|' read -r installed task headers locked expected; do
+    export INSTALLED=$installed HEADERS=$headers CALLS=$work/calls LOCKED=
     : >"$CALLS"
+    [[ $locked == locked ]] && LOCKED=$work/lock && : >"$LOCKED"
     PATH="$work/bin:$PATH" bash "$work/scripts/setup.sh" "$task" >"$work/out" 2>&1 || { echo "FAIL $installed $task: $(cat "$work/out")"; failed=1; continue; }
-    got=$(sed -e 's/ -y -qq --no-install-recommends//' \
+    got=$(sed -e 's/ -o DPkg::Lock::Timeout=600//' -e 's/ -y -qq --no-install-recommends//' \
         -e 's/ -qq$//' "$CALLS" | tr '\n' ';')
-    case="$installed $task $headers"
+    case=$(echo "$installed $task $headers $locked" | xargs)
     if [[ $got == "$expected" ]]; then
         echo "ok   $case: ${got:-no apt-get}"
     else
@@ -84,15 +93,16 @@ while IFS='|' read -r installed task headers expected; do
         failed=1
     fi
 done <<'CASES'
-both|test|there|
-both|windows|needed|
-both|arm64|there|
-all|run|there|
-all|run|needed|headers;
-except:qt6-wayland-private-dev|test|package|apt-get update;apt-get install qt6-wayland-private-dev;
-except:qt6-wayland-private-dev|arm64|package|apt-get update;apt-get install qt6-wayland-private-dev:arm64;
-arm64:qt6-base-dev|run|needed|apt-get update;apt-get install qt6-base-dev;headers;
-arm64:wine|windows|there|apt-get update;apt-get install wine;
+both|test|there||
+both|windows|needed||
+both|arm64|there||
+all|run|there||
+all|run|needed||headers;
+except:qt6-wayland-private-dev|test|package||apt-get update;apt-get install qt6-wayland-private-dev;
+except:qt6-wayland-private-dev|arm64|package||apt-get update;apt-get install qt6-wayland-private-dev:arm64;
+arm64:qt6-base-dev|run|needed||apt-get update;apt-get install qt6-base-dev;headers;
+arm64:qt6-base-dev|run|there|locked|apt-get update;apt-get update;apt-get install qt6-base-dev;
+arm64:wine|windows|there||apt-get update;apt-get install wine;
 CASES
 
 # A plain configure, with an empty cache, with whatever changes the machine
