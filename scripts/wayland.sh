@@ -172,26 +172,42 @@ stop_compositor() {
 PAPER_X=
 PAPER_Y=
 
+# xdotool for whatever moves the pointer: the driver's moves go through
+# here, so that a picture knows whether the pointer is still where the
+# last one left it.
+POINTER_PARKED=
+pointer_xdotool() {
+    POINTER_PARKED=
+    xdotool "$@"
+}
+
 # Moves the pointer out of the compositor's output.
 pointer_out() {
-    xdotool mousemove "$((OUTPUT_WIDTH + 40))" "$((OUTPUT_HEIGHT + 40))"
+    pointer_xdotool mousemove "$((OUTPUT_WIDTH + 40))" "$((OUTPUT_HEIGHT + 40))"
 }
 
 # Moves the pointer off the window, to the output's corner: compositors
 # draw it into their output, and some keep it there when it leaves.
 pointer_away() {
-    xdotool mousemove --window "$COMPOSITOR_WINDOW" "$((OUTPUT_WIDTH - 3))" "$((OUTPUT_HEIGHT - 3))"
+    pointer_xdotool mousemove --window "$COMPOSITOR_WINDOW" "$((OUTPUT_WIDTH - 3))" "$((OUTPUT_HEIGHT - 3))"
 }
 
 # Moves the pointer to a point of the output.
 pointer_to() {
-    xdotool mousemove --window "$COMPOSITOR_WINDOW" "$1" "$2"
+    pointer_xdotool mousemove --window "$COMPOSITOR_WINDOW" "$1" "$2"
 }
 
+# A picture of the output in FILE (a PPM, whatever its name says: PNG's
+# compression of mutter's background takes seconds a picture), with the
+# pointer in the output's corner, where it has had a moment to be drawn
+# unless it was there already for the last picture.
 output_shot() {
-    pointer_away
-    sleep 0.1
-    import -window "$COMPOSITOR_WINDOW" "$1"
+    if [[ -z $POINTER_PARKED ]]; then
+        pointer_away
+        sleep 0.1
+        POINTER_PARKED=1
+    fi
+    import -window "$COMPOSITOR_WINDOW" "ppm:$1"
 }
 
 # A compositor follows the pointer from the moment it enters its output,
@@ -217,7 +233,7 @@ white_run() {
 # screenshot in which most pixels are white (a frame's title may have white
 # letters, a tree black and yellow ones).
 find_paper() {
-    local shot=$WORK/output.png rows cols w h x y
+    local shot=$WORK/output.ppm rows cols w h x y
     output_shot "$shot"
     rows=$(convert "$shot" -fill black +opaque white -colorspace gray -scale "1x$OUTPUT_HEIGHT!" png:- | white_run)
     read -r _ h _ y <<<"$rows"
@@ -239,7 +255,7 @@ presses_seen() {
 # here puts a new window, and looks for the paper.
 tiny_tree_found() {
     local mx=$((OUTPUT_WIDTH / 2)) my=$((OUTPUT_HEIGHT / 2))
-    xdotool mousemove --window "$COMPOSITOR_WINDOW" $((mx - 4)) "$my" click 1 \
+    pointer_xdotool mousemove --window "$COMPOSITOR_WINDOW" $((mx - 4)) "$my" click 1 \
         mousemove --window "$COMPOSITOR_WINDOW" $((mx + 4)) "$my" click 1
     sleep 0.3
     find_paper
@@ -266,14 +282,14 @@ wayland_start_app() {
     poll 20 pointer_entered $((OUTPUT_WIDTH / 2)) $((OUTPUT_HEIGHT / 2)) ||
         fail "the pointer never reached the window on $COMPOSITOR"
     poll 30 tiny_tree_found ||
-        fail "no paper of 800 x 600 on $COMPOSITOR's output after trees at its middle (output.png in ORVANE_KEEP_WORK)"
+        fail "no paper of 800 x 600 on $COMPOSITOR's output after trees at its middle (output.ppm in ORVANE_KEEP_WORK)"
     if (($(presses_seen) % 2 == 1)); then
         wayland_press 400 300
         sleep 1
     fi
 }
 wayland_press() {
-    xdotool mousemove --window "$COMPOSITOR_WINDOW" $((PAPER_X + $1)) $((PAPER_Y + $2)) click 1
+    pointer_xdotool mousemove --window "$COMPOSITOR_WINDOW" $((PAPER_X + $1)) $((PAPER_Y + $2)) click 1
 }
 # The field's text is erased, not selected: a selection becomes the primary
 # selection, whose text Qt 6.4's Wayland clipboard keeps to the end, where
@@ -285,8 +301,8 @@ wayland_type_pause() {
     xdotool key End key --repeat 16 --delay 5 BackSpace type -- "$1"
 }
 wayland_paper_shot() {
-    output_shot "$WORK/output.png"
-    convert "$WORK/output.png" -crop "800x600+$PAPER_X+$PAPER_Y" +repage "$1"
+    output_shot "$WORK/output.ppm"
+    convert "$WORK/output.ppm" -crop "800x600+$PAPER_X+$PAPER_Y" +repage "$1"
 }
 # A box is up from its title on until its surface is destroyed.
 wayland_box_up() {
@@ -297,11 +313,11 @@ wayland_box_up() {
 # Clicks on the error box's icon, the only pure red on the output.
 click_box() {
     local w h x y
-    output_shot "$WORK/output.png"
-    read -r w h x y < <(convert "$WORK/output.png" -fill black +opaque '#ff0000' -bordercolor black -border 1 \
+    output_shot "$WORK/output.ppm"
+    read -r w h x y < <(convert "$WORK/output.ppm" -fill black +opaque '#ff0000' -bordercolor black -border 1 \
         -format '%@' info: | tr 'x+' '  ')
     ((w > 4 && w < 64)) || return 1
-    xdotool mousemove --window "$COMPOSITOR_WINDOW" $((x - 1 + w / 2)) $((y - 1 + h / 2)) click 1
+    pointer_xdotool mousemove --window "$COMPOSITOR_WINDOW" $((x - 1 + w / 2)) $((y - 1 + h / 2)) click 1
 }
 # The box has the keyboard once it shows; after a click on the window
 # behind it, a click on the box gives it back (where the compositor put
@@ -323,7 +339,7 @@ wayland_request_close() { "${COMPOSITOR}_close"; }
 click_frame_button() {
     local x=$((PAPER_X + $1)) y=$((PAPER_Y + $2))
     for _ in 1 2 3; do
-        xdotool mousemove --window "$COMPOSITOR_WINDOW" $((x - 2)) $((y - 2)) sleep 0.3 \
+        pointer_xdotool mousemove --window "$COMPOSITOR_WINDOW" $((x - 2)) $((y - 2)) sleep 0.3 \
             mousemove --window "$COMPOSITOR_WINDOW" "$x" "$y" sleep 0.3 click 1
     done
 }
