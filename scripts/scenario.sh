@@ -55,8 +55,9 @@ expect_first_tree() {
 PIXELS
 }
 
-# Copies a picture of the paper without the pause field (FILE COPY), whose
-# caret blinks, and whose frame shows where the focus is.
+# Copies a picture of the paper without the pause field (FILE COPY, COPY
+# any output convert takes), whose caret blinks, and whose frame shows where
+# the focus is.
 without_field() {
     convert "$1" -fill black -draw 'rectangle 14,22 156,48' "$2"
 }
@@ -79,20 +80,31 @@ paper_differing() {
 # last picture: a drawing is all the time, also while it yields to a loaded
 # machine after each element (three quarters of it measured with two busy
 # processes per processor); an idle program, its field's cursor blinking,
-# took under 5 ms in 400 ms there.
+# took under 5 ms in 400 ms there. While the program is busy no picture is
+# taken: a drawing is watched at a tenth of a second, and the first
+# picture comes as soon as it is over.
 #   settled_paper SECONDS FILE
 PAPER_BEFORE=
 PAPER_SAME=0
+# Whether the program has been running or ready to run for more than a
+# tenth of the time since SINCE (microseconds), having been BUSY then.
+#   busy_since SINCE BUSY
+busy_since() {
+    local busy=$(($(busy_ns "${APP_PID:-0}") - $2))
+    ((busy * 10 > (${EPOCHREALTIME/[.,]/} - $1) * 1000))
+}
 paper_unchanged() {
     local now busy since=${EPOCHREALTIME/[.,]/}
     busy=$(busy_ns "${APP_PID:-0}")
-    sleep 0.2
+    sleep 0.1
+    if busy_since "$since" "$busy"; then
+        PAPER_SAME=0 PAPER_BEFORE=
+        return 1
+    fi
     drive paper_shot "$1"
-    without_field "$1" "$WORK/settling.png"
     # Of the pixels: a PNG file holds the times its source was made at.
-    now=$(convert "$WORK/settling.png" rgb:- | md5sum)
-    busy=$(($(busy_ns "${APP_PID:-0}") - busy))
-    if ((busy * 10 > (${EPOCHREALTIME/[.,]/} - since) * 1000)); then
+    now=$(without_field "$1" rgb:- | md5sum)
+    if busy_since "$since" "$busy"; then
         PAPER_SAME=0
     elif [[ $now == "$PAPER_BEFORE" ]]; then
         PAPER_SAME=$((PAPER_SAME + 1))
