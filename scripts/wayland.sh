@@ -344,8 +344,9 @@ click_frame_button() {
     done
 }
 
-# weston and mutter offer no frames: Qt draws its own, the close button at
-# the right of its title bar.
+# weston and mutter offer no frames: the program draws its own (Qt's where
+# that is missing), the close button at the right of its caption; this
+# point lies on both.
 qt_frame_close() { click_frame_button 786 -16; }
 weston_close() { qt_frame_close; }
 mutter_close() { qt_frame_close; }

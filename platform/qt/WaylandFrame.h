@@ -10,8 +10,9 @@
 // border (a press there moves or resizes the window), and Qt hands the
 // content only a rectangle three pixels short of its right and bottom edges
 // (a press there is dropped): presses on the paper's outermost pixels never
-// reach it. The program's frame looks and works as Qt's does but gives
-// every pixel of the content to the content. Qt still asks the compositor
+// reach it. The program's frame, a plain one of its own, moves, resizes,
+// maximises and closes the window as a frame does and gives every pixel of
+// the content to the content, at every scale factor. Qt still asks the compositor
 // for its own frame (xdg-decoration) and draws one only where it says no;
 // only then is the program's frame used. It is taken from Qt's private
 // interface of the very Qt Wayland release it was built for, so the

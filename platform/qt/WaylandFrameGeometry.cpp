@@ -1,13 +1,23 @@
 #include "WaylandFrameGeometry.h"
 
+#include <cmath>
+
 namespace {
-// The caption's square buttons, right-aligned: close rightmost.
-constexpr int ButtonSize = 18;
-constexpr int ButtonSpacing = 5;
-constexpr int ButtonsRightMargin = 8;
-// The band along the caption's top that resizes, as wide as the border.
-constexpr int ResizeBand = FrameMargins.left();
+// The caption's square buttons, right-aligned, close rightmost, centred in
+// the caption's height.
+constexpr int ButtonSize = 20;
+constexpr int ButtonGap = 4;
+
+int Scaled(int Length, qreal Factor) {
+    return static_cast<int>(std::lround(Length * Factor));
+}
 } // namespace
+
+QMargins SurfaceMargins(qreal Factor) {
+    const QMargins M = FrameMargins;
+    return {Scaled(M.left(), Factor), Scaled(M.top(), Factor), Scaled(M.right(), Factor),
+            Scaled(M.bottom(), Factor)};
+}
 
 QRectF FrameButtonRect(TFramePart Button, QSize Content) {
     int Index = 0; // counted from the right
@@ -26,39 +36,42 @@ QRectF FrameButtonRect(TFramePart Button, QSize Content) {
     }
     const int SurfaceRight = FrameMargins.left() + Content.width() + FrameMargins.right();
     const int X =
-        SurfaceRight - ButtonsRightMargin - ButtonSize - Index * (ButtonSize + ButtonSpacing);
-    // Centred in the title bar, on a whole pixel.
+        SurfaceRight - FrameMargins.right() - ButtonSize - Index * (ButtonSize + ButtonGap);
     const int Y = (FrameMargins.top() - ButtonSize) / 2;
     return QRectF(X, Y, ButtonSize, ButtonSize);
 }
 
-TFrameHit FrameHitAt(QPointF Local, QSize Content) {
-    // The content covers the pixels [Left, Right) x [Top, Bottom): a point's
-    // pixel is the one its coordinates fall in, so the comparisons are
-    // half-open, never rounded.
-    const double Left = FrameMargins.left();
-    const double Top = FrameMargins.top();
-    const double Right = Left + Content.width();
-    const double Bottom = Top + Content.height();
+TFrameHit FrameHitAt(QPointF Local, QSize Content, qreal Factor) {
+    // In the surface's pixels: the content covers [Left, Right) x [Top,
+    // Bottom), and a point's pixel is the one its coordinates fall in, so
+    // the comparisons are half-open, never rounded.
+    const QMargins M = SurfaceMargins(Factor);
+    const double Left = M.left();
+    const double Top = M.top();
+    const double Right = Left + Scaled(Content.width(), Factor);
+    const double Bottom = Top + Scaled(Content.height(), Factor);
     const double X = Local.x();
     const double Y = Local.y();
     if (X >= Left && X < Right && Y >= Top && Y < Bottom)
         return {TFramePart::Content, {}};
 
+    // The band along the caption's top that resizes is as high as the
+    // border is wide.
     Qt::Edges Edges;
     if (X < Left)
         Edges |= Qt::LeftEdge;
     if (X >= Right)
         Edges |= Qt::RightEdge;
-    if (Y < ResizeBand)
+    if (Y < M.left())
         Edges |= Qt::TopEdge;
     if (Y >= Bottom)
         Edges |= Qt::BottomEdge;
     if (Edges)
         return {TFramePart::Border, Edges};
 
+    const QPointF Unscaled = Local / Factor;
     for (const TFramePart Button : {TFramePart::Close, TFramePart::Maximize, TFramePart::Minimize})
-        if (FrameButtonRect(Button, Content).contains(Local))
+        if (FrameButtonRect(Button, Content).contains(Unscaled))
             return {Button, {}};
     return {TFramePart::Caption, {}};
 }

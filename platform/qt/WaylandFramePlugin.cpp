@@ -1,22 +1,23 @@
 // The program's window frame on Wayland, where the compositor draws none: a
 // frame plugin of Qt's Wayland client in place of Qt's own (see
-// WaylandFrame.h for which Qt needs it and why). It looks and works as Qt's
-// own frame does (caption with icon, title and buttons, a thin border that
-// resizes, a press on the caption that moves), but gives every pixel of the
-// content to the content.
+// WaylandFrame.h for which Qt needs it and why). A plain frame of the
+// program's own design: a flat caption with the icon, the title and three
+// buttons, a thin border that resizes, a press on the caption that moves;
+// every pixel of the content is the content's.
 
 #include "WaylandFrameGeometry.h"
 
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPalette>
-#include <QStaticText>
 #include <QWindow>
+#include <QtGui/private/qhighdpiscaling_p.h>
 #include <qpa/qplatformcursor.h>
 #include <qpa/qplatformscreen.h>
+#include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <QtWaylandClient/private/qwaylandabstractdecoration_p.h>
@@ -32,14 +33,9 @@ using QtWaylandClient::QWaylandInputDevice;
 
 class TWaylandFrame : public QWaylandAbstractDecoration {
 public:
-    TWaylandFrame() {
-        QTextOption Option(Qt::AlignHCenter | Qt::AlignVCenter);
-        Option.setWrapMode(QTextOption::NoWrap);
-        FTitle.setTextOption(Option);
-    }
-
+    // In the surface's pixels (see WaylandFrameGeometry.h).
     QMargins margins(MarginsType Type = Full) const override {
-        return Type == ShadowsOnly ? QMargins() : FrameMargins;
+        return Type == ShadowsOnly ? QMargins() : SurfaceMargins(ScaleFactor());
     }
 
     bool handleMouse(QWaylandInputDevice* Device, const QPointF& Local, const QPointF& Global,
@@ -51,6 +47,12 @@ protected:
     void paint(QPaintDevice* Device) override;
 
 private:
+    // How many of the surface's pixels make one of the window's
+    // device-independent ones.
+    qreal ScaleFactor() const {
+        const QWindow* Window = window();
+        return Window ? QHighDpiScaling::factor(Window) : 1.0;
+    }
     // Hands a pointer event on the content to the window, as Qt does for
     // the content it takes for its own.
     void Forward(const QPointF& Local, const QPointF& Global, Qt::MouseButtons Buttons,
@@ -61,7 +63,6 @@ private:
     // Shows the pointer's shape for a part of the frame; none: the content's.
     void SetCursor(std::optional<Qt::CursorShape> Shape);
 
-    QStaticText FTitle;
     // The buttons held at the last event this frame saw.
     Qt::MouseButtons FButtons;
     // Buttons pressed on content this frame handed on: the window takes
@@ -74,11 +75,11 @@ private:
 
 // Qt's Wayland client (seen with 6.4.2) asks the frame first about every
 // pointer event while no press on its content is held, and hands the
-// content only the points of a rectangle that is three pixels short of the
-// content's right and bottom edges. The content's points Qt would take as
-// its own are left to Qt; the others this frame hands on itself.
-bool QtTakesAsContent(QPointF Local, QSize Content) {
-    const QMargins M = FrameMargins;
+// content only the points of a rectangle that is as many pixels short of
+// the content's right and bottom edges as the margins there are wide (all
+// in the surface's pixels). The content's points Qt would take as its own
+// are left to Qt; the others this frame hands on itself.
+bool QtTakesAsContent(QPointF Local, QSize Content, const QMargins& M) {
     return QRect(M.left(), M.top(), Content.width() - M.right(), Content.height() - M.bottom())
         .contains(Local.toPoint());
 }
@@ -86,11 +87,12 @@ bool QtTakesAsContent(QPointF Local, QSize Content) {
 bool TWaylandFrame::handleMouse(QWaylandInputDevice* Device, const QPointF& Local,
                                 const QPointF& Global, Qt::MouseButtons Buttons,
                                 Qt::KeyboardModifiers Modifiers) {
-    const QSize Content = window()->size();
-    const TFrameHit Hit = FrameHitAt(Local, Content);
+    const TFrameHit Hit = FrameHitAt(Local, window()->size(), ScaleFactor());
     bool Taken = true;
     if (FForwarded || Hit.Part == TFramePart::Content) {
-        if (!FForwarded && QtTakesAsContent(Local, Content)) {
+        const QPlatformWindow* Platform = window()->handle();
+        if (!FForwarded && Platform &&
+            QtTakesAsContent(Local, Platform->geometry().size(), margins())) {
             FCursor.reset(); // Qt puts the content's shape back
             Taken = false;
         } else {
@@ -117,7 +119,9 @@ void TWaylandFrame::Forward(const QPointF& Local, const QPointF& Global, Qt::Mou
     }
     // One button changes at a time; should more, the lowest is the one.
     const auto Button = static_cast<Qt::MouseButton>(Changed.toInt() & -Changed.toInt());
-    const QPointF Offset(FrameMargins.left(), FrameMargins.top());
+    // Qt takes the positions in the surface's pixels.
+    const QMargins M = margins();
+    const QPointF Offset(M.left(), M.top());
     QWindowSystemInterface::handleMouseEvent(window(), Local - Offset, Global - Offset, Buttons,
                                              Button, Type, Modifiers);
 }
@@ -181,7 +185,7 @@ void TWaylandFrame::ClickButton(TFramePart Button) {
 
 bool TWaylandFrame::handleTouch(QWaylandInputDevice* Device, const QPointF& Local, const QPointF&,
                                 QEventPoint::State State, Qt::KeyboardModifiers) {
-    const TFrameHit Hit = FrameHitAt(Local, window()->size());
+    const TFrameHit Hit = FrameHitAt(Local, window()->size(), ScaleFactor());
     if (Hit.Part == TFramePart::Content)
         return false;
     if (State != QEventPoint::Pressed)
@@ -216,78 +220,65 @@ void TWaylandFrame::paint(QPaintDevice* Device) {
     const QRect Surface(0, 0, M.left() + Content.width() + M.right(),
                         M.top() + Content.height() + M.bottom());
     const QPalette Palette;
+    const QPalette::ColorGroup Group = Window->isActive() ? QPalette::Active : QPalette::Disabled;
     const QColor Face = Palette.color(QPalette::Active, QPalette::Window);
-    const QColor Ink = Window->isActive() ? Palette.color(QPalette::Active, QPalette::WindowText)
-                                          : Palette.color(QPalette::Disabled, QPalette::WindowText);
+    const QColor Ink = Palette.color(Group, QPalette::WindowText);
 
     QPainter P(Device);
-    P.setRenderHint(QPainter::Antialiasing);
-    // The face, with rounded corners, everywhere but on the content.
-    QPainterPath Outline;
-    Outline.addRoundedRect(Surface, 3, 3);
-    P.save();
+    // In the window's device-independent pixels, so that the frame grows
+    // with the content at every scale factor.
+    P.scale(ScaleFactor(), ScaleFactor());
+    // A flat face everywhere but on the content, edged by a line.
     P.setClipRegion(QRegion(Surface) -
                     QRegion(QRect(M.left(), M.top(), Content.width(), Content.height())));
-    P.fillPath(Outline, Face);
-    P.restore();
+    P.fillRect(Surface, Face);
+    P.setPen(QPen(Palette.color(QPalette::Active, QPalette::Mid), 1));
+    P.drawRect(QRectF(Surface).adjusted(0.5, 0.5, -0.5, -0.5));
+    P.setClipping(false);
 
-    constexpr int Spacing = 5;
-    constexpr int IconSize = 22;
-    int TitleLeft = M.left() + Spacing;
+    // The icon at the left, the title after it, cut short with an ellipsis
+    // before the buttons.
+    constexpr int Pad = 8;
+    constexpr int IconSize = 16;
+    int TitleLeft = M.left() + Pad;
     if (const QIcon Icon = Window->icon(); !Icon.isNull()) {
-        Icon.paint(&P, QRect(TitleLeft, 4, IconSize, IconSize));
-        TitleLeft += IconSize + Spacing;
+        Icon.paint(&P, QRect(TitleLeft, (M.top() - IconSize) / 2, IconSize, IconSize));
+        TitleLeft += IconSize + Pad;
     }
     if (const QString Title = Window->title(); !Title.isEmpty()) {
         QFont Font = P.font();
-        Font.setPixelSize(14);
+        Font.setPixelSize(13);
+        Font.setBold(Window->isActive());
         P.setFont(Font);
-        if (FTitle.text() != Title)
-            FTitle.setText(Title);
-        FTitle.prepare(QTransform(), Font);
-        // Centred over the whole caption, clipped before the buttons.
-        const QRect Caption(0, 0, Surface.width(), M.top());
-        const QSizeF Size = FTitle.size();
-        const QRectF Room(
-            TitleLeft, 0,
-            FrameButtonRect(TFramePart::Minimize, Content).left() - Spacing - TitleLeft, M.top());
-        P.save();
-        P.setClipRect(Room);
+        const QRectF Room(TitleLeft, 0,
+                          FrameButtonRect(TFramePart::Minimize, Content).left() - Pad - TitleLeft,
+                          M.top());
         P.setPen(Ink);
-        P.drawStaticText(QPointF(Caption.left() + (Caption.width() - Size.width()) / 2,
-                                 Caption.top() + (Caption.height() - Size.height()) / 2),
-                         FTitle);
-        P.restore();
+        P.drawText(Room, Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(Font).elidedText(Title, Qt::ElideRight, Room.width()));
     }
 
-    QPen Pen(Ink);
-    // Close: a cross.
-    const QRectF Close = FrameButtonRect(TFramePart::Close, Content);
-    const qreal Cross = Close.height() / 2.3;
-    const QRectF CrossRect(Close.center() - QPointF(Cross, Cross) / 2, QSizeF(Cross, Cross));
-    Pen.setWidth(2);
-    P.setPen(Pen);
-    P.drawLine(CrossRect.topLeft(), CrossRect.bottomRight());
-    P.drawLine(CrossRect.bottomLeft(), CrossRect.topRight());
-    // Maximize: a window, or two overlapping when maximised.
-    P.setRenderHint(QPainter::Antialiasing, false);
-    Pen.setWidth(1);
-    P.setPen(Pen);
-    const QRectF Box = FrameButtonRect(TFramePart::Maximize, Content).adjusted(4, 5, -4, -5);
+    // The buttons' signs, each in the middle eight pixels of its square.
+    P.setRenderHint(QPainter::Antialiasing);
+    P.setPen(QPen(Ink, 1.5, Qt::SolidLine, Qt::FlatCap));
+    const auto Sign = [&](TFramePart Button) {
+        return FrameButtonRect(Button, Content).adjusted(6, 6, -6, -6);
+    };
+    const QRectF Close = Sign(TFramePart::Close);
+    P.drawLine(Close.topLeft(), Close.bottomRight());
+    P.drawLine(Close.bottomLeft(), Close.topRight());
+    const QRectF Maximize = Sign(TFramePart::Maximize);
     if (Window->windowStates() & Qt::WindowMaximized) {
-        constexpr qreal Inset = 2;
-        P.drawRect(Box.adjusted(Inset, 0, 0, -Inset));
-        P.setBrush(Face);
-        P.drawRect(Box.adjusted(0, Inset, -Inset, 0));
+        // Restore: a smaller square, and the corner of one behind it.
+        const QRectF Front = Maximize.adjusted(0, 3, -3, 0);
+        P.drawRect(Front);
+        P.drawPolyline(QPolygonF({Front.topRight() + QPointF(-3, -3), Maximize.topRight(),
+                                  Front.bottomRight() + QPointF(3, -3)}));
     } else {
-        P.drawRect(Box);
-        P.drawLine(QPointF(Box.left(), Box.top() + 1), QPointF(Box.right(), Box.top() + 1));
+        P.drawRect(Maximize);
     }
-    // Minimize: a bar.
-    Pen.setWidth(2);
-    P.setPen(Pen);
-    const QRectF Bar = FrameButtonRect(TFramePart::Minimize, Content).adjusted(5, 5, -5, -5);
-    P.drawLine(Bar.bottomLeft(), Bar.bottomRight());
+    const QRectF Minimize = Sign(TFramePart::Minimize);
+    P.drawLine(Minimize.bottomLeft(), Minimize.bottomRight());
 }
 
 class TWaylandFramePlugin : public QWaylandDecorationPlugin {
