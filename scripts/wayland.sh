@@ -27,18 +27,48 @@ first_missing() {
     return 1
 }
 
+# What runs a command as the user sway runs as: this one, or nobody where
+# this is root (sway refuses to run as root).
+SWAY_USER=()
+if ((EUID == 0)); then
+    SWAY_USER=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+
+# Prints why a session bus of a compositor's own cannot start here: a trial
+# one, ended at once.
+no_session_bus() {
+    local out
+    out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>&1) ||
+        { echo "no session bus: dbus-daemon --session would not start: ${out%%$'\n'*}"; return 0; }
+    kill "$(sed -n 2p <<<"$out")" 2>/dev/null
+    return 1
+}
+
 # Prints why compositor NAME cannot run here; fails (printing nothing) where
-# it can.
+# it can. Besides what is not installed, what the machine does not give:
+# mutter and KWin want a session bus; KWin runs from a copy of its program
+# (see kwin_start), which the work folder must let run; sway keeps its
+# keymap in a shared memory file, in /dev/shm, which must be writable for
+# its user.
 compositor_unavailable() {
     [[ -n $(find /usr/lib -path '*qt6/plugins/platforms/libqwayland-generic.so' -print -quit 2>/dev/null) ]] ||
         { echo "Qt's Wayland platform (qt6-wayland) is not installed"; return 0; }
     case $1 in
     weston) first_missing weston ;;
-    mutter) first_missing mutter dbus-daemon ;;
-    kwin) first_missing kwin_wayland dbus-daemon ;;
+    mutter) first_missing mutter dbus-daemon || no_session_bus ;;
+    kwin)
+        first_missing kwin_wayland dbus-daemon && return 0
+        { cp "$(type -P true)" "$WORK/copy-check" && "$WORK/copy-check" 2>/dev/null; } ||
+            { echo "KWin runs from a copy of its program, and a copy cannot run from $WORK (mounted noexec?)"; return 0; }
+        no_session_bus
+        ;;
     sway)
         first_missing sway swaymsg && return 0
-        if ((EUID == 0)); then first_missing setpriv; else return 1; fi
+        if ((EUID == 0)); then first_missing setpriv && return 0; fi
+        # shellcheck disable=SC2016 # expanded by the shell it starts
+        "${SWAY_USER[@]}" sh -c 'file=$(mktemp /dev/shm/orvane-check.XXXXXX) && rm -f "$file"' 2>/dev/null ||
+            { echo "/dev/shm is not writable for sway's user, and sway keeps its keymap there"; return 0; }
+        return 1
         ;;
     *) echo "no compositor driver named '$1' (there are: ${COMPOSITORS[*]})" ;;
     esac
@@ -107,18 +137,16 @@ kwin_start() {
 # program, as root, reaches its socket there).
 SWAY_HOME=
 sway_start() {
-    local user=()
     SWAY_HOME=$WORK/sway-home
     mkdir -m 700 "$SWAY_HOME"
     if ((EUID == 0)); then
-        user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
         chown 65534:65534 "$SWAY_HOME"
         chmod o+x "$WORK" # to its home and its configuration, not listable
     fi
     printf '%s\n' 'xwayland disable' 'output * bg #204060 solid_color' \
         "output * mode ${OUTPUT_WIDTH}x$OUTPUT_HEIGHT" 'for_window [app_id=".*"] floating enable' \
         >"$WORK/sway.conf"
-    spawn "${user[@]}" env HOME="$SWAY_HOME" XDG_RUNTIME_DIR="$SWAY_HOME" WLR_BACKENDS=x11 \
+    spawn "${SWAY_USER[@]}" env HOME="$SWAY_HOME" XDG_RUNTIME_DIR="$SWAY_HOME" WLR_BACKENDS=x11 \
         WLR_RENDERER=pixman sway --config "$WORK/sway.conf" >"$WORK/sway.log" 2>&1
     COMPOSITOR_PIDS+=("$SPAWNED_PID")
     COMPOSITOR_SOCKET="$SWAY_HOME/wayland-*"
