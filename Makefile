@@ -21,7 +21,7 @@ GENERATOR   := -G Ninja
 # CI builds with warnings as errors.
 WERROR      := $(if $(CI),-DORVANE_WERROR=ON,)
 
-.PHONY: all help setup setup-run build run test bench format tidy fuzz fuzz-build icons screenshot \
+.PHONY: all help setup setup-run build run test bench format lint tidy fuzz fuzz-build icons screenshot \
         package setup-windows windows test-windows setup-arm64 arm64 test-arm64
 
 # A bare make: the set-up of `make test` (it names what it installs), and
@@ -44,6 +44,7 @@ help:
 	@echo 'make icons          draws the icons into icons/'
 	@echo 'make screenshot     takes docs/screenshot.png anew'
 	@echo 'make format         formats the C++ sources as .clang-format says'
+	@echo 'make lint           checks the format and the shell scripts (shellcheck), changing nothing'
 	@echo 'make tidy           runs clang-tidy (.clang-tidy) over the sources of $(BUILD)/'
 	@echo 'Variables: JOBS=N (parallel jobs, now $(JOBS)), CI=true (warnings are errors), BUILD=DIR ($(BUILD))'
 
@@ -100,6 +101,11 @@ bench: setup windows
 
 format:
 	scripts/check-format.sh --fix
+
+# What the test `format` checks, changing nothing: the C++ sources'
+# format and shellcheck over every shell script.
+lint: setup
+	scripts/check-format.sh
 
 # clang-tidy with .clang-tidy over what $(BUILD) compiles (the tests run it too).
 tidy: build
