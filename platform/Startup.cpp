@@ -37,6 +37,8 @@ std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv) {
         std::exit(1);
     }
     WatchWindowCreation(Program);
+    // On Wayland the program's own frame; where the user names no frame,
+    // QT_WAYLAND_DECORATION names it for the whole run (qt/WaylandFrame.h).
     UseProgramWaylandFrame(Program);
     return App;
 }

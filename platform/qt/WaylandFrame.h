@@ -16,18 +16,31 @@
 // for its own frame (xdg-decoration) and draws one only where it says no;
 // only then is the program's frame used. It is taken from Qt's private
 // interface of the very Qt Wayland release it was built for, so the
-// program needs that release. A user's choice of a frame
-// (QT_WAYLAND_DECORATION) is left to Qt. What would let it go: a Qt whose
-// own frame gives the whole content to the content.
+// program needs that release. What would let it go: a Qt whose own frame
+// gives the whole content to the content.
 //
-// The plugin lives in the program's own folder of plugins (FrameFolder,
-// relative to the program's), out of Qt's, so that no other program takes
-// it; Qt's Wayland platform takes the first frame it finds, and that folder
-// is searched first.
+// The plugin lives in the program's own folder of plugins (relative to the
+// program's), out of Qt's, so that no other program takes it; that folder
+// is searched first. Which frame Qt takes of those it finds: Qt 6.4 the
+// first; Qt 6.8 under GNOME (XDG_CURRENT_DESKTOP) its own Adwaita frame,
+// which takes the content's first column and row for moves and resizes as
+// well; and any Qt the one QT_WAYLAND_DECORATION names. So where the user
+// has not named one there, the program names its own, for its whole run:
+// Qt reads the variable when it makes a window's frame, not as it starts
+// (seen with 6.4.2: named after the start, it chose the main window's
+// frame), and the error box gets its frame long after. A process started
+// on the program's behalf (libdbus's autolaunch) sees it too; it names a
+// plugin no other program has. A user's choice is left to Qt.
 
 #include <string>
 
-// After Qt has started: on Wayland, makes the program's frame the one Qt
-// takes. Says on the error stream, naming Program, when the plugin is not
-// where it belongs.
+// The variable that names the frame Qt's Wayland client takes, and the
+// program's frame's name there.
+inline constexpr char FrameChoiceVariable[] = "QT_WAYLAND_DECORATION";
+inline constexpr char WaylandFrameKey[] = "orvane-tree";
+
+// After Qt has started, before the first window: on Wayland, makes the
+// program's frame the one Qt takes. Says in one line on the error stream,
+// naming Program, when the plugin is missing or cannot be loaded; Qt's own
+// frame is used then.
 void UseProgramWaylandFrame(const std::string& Program);
