@@ -85,20 +85,25 @@ std::optional<int> AnswerCommandLine(int Argc, const char* const* Argv, std::str
 }
 
 std::string_view QtCommandLineHelp() {
+    // The variables named are those the program reads itself (besides
+    // QT_QPA_PLATFORM, Qt's, which chooses the platform as -platform does).
 #if defined(_WIN32)
     return "Every other option is Qt's, such as -platform windows:darkmode=2 or\n"
            "-style NAME.\n"
            "\n"
-           "Environment: QT_SCALE_FACTOR, QT_QPA_PLATFORM.\n";
+           "Environment: QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, QT_QPA_PLATFORM,\n"
+           "QT_FATAL_WARNINGS, QT_FATAL_CRITICALS.\n";
 #elif defined(__APPLE__)
     return "Every other option is Qt's, such as -style NAME.\n"
            "\n"
-           "Environment: QT_SCALE_FACTOR.\n";
+           "Environment: QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, QT_FATAL_WARNINGS,\n"
+           "QT_FATAL_CRITICALS.\n";
 #else
     return "Every other option is Qt's, such as -platform NAME (xcb, wayland) or\n"
            "-display DISPLAY.\n"
            "\n"
            "Environment: DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM, QT_SCALE_FACTOR,\n"
-           "QT_XCB_NO_MITSHM; see orvane_tree(1).\n";
+           "QT_SCREEN_SCALE_FACTORS, QT_XCB_NO_MITSHM, QT_NO_GLIB, QT_FATAL_WARNINGS,\n"
+           "QT_FATAL_CRITICALS; see orvane_tree(1).\n";
 #endif
 }

@@ -16,6 +16,8 @@ constexpr const char* Help =
     "Press twice on the paper: the first press sets the start of a base, the\n"
     "second its end, and a tree grows over the base, one element at a time,\n"
     "with the pause typed into \"Draw Speed\" (in milliseconds) after each.\n"
+    "The left, middle and right mouse buttons count alike; the others do\n"
+    "nothing.\n"
     "\n"
     "Options:\n"
     "  -h, --help  print this help and exit\n"

@@ -2,8 +2,9 @@
 # Builds the Debian package as make package does, from two copies of the
 # source, and checks what it holds: the program, built as Debian builds
 # programs (hardened, no RUNPATH, stripped), its desktop entry and metainfo
-# (both valid), its icons in the theme's sizes, its manual page, README,
-# change log and copyright, and its dependencies on the Qt 6 runtime; that
+# (both valid), its icons in the theme's sizes, its manual page, the user's
+# README, change log and copyright, and its dependencies on the Qt 6
+# runtime, each named once; that
 # Debian's checker, lintian, finds nothing to say, not even for information,
 # but the caption's spelling, which the package overrides; and that the two
 # builds are the same bytes. The copies are as two people would have them:
@@ -65,6 +66,10 @@ done
 for doc in copyright changelog.gz README.md; do
     [[ -f $root/usr/share/doc/orvane-tree/$doc ]] || fail "no $doc in /usr/share/doc/orvane-tree"
 done
+# The README is the user's: where to report, and nothing of building.
+readme=$root/usr/share/doc/orvane-tree/README.md
+grep -q '@' "$readme" || fail "the README names no one to report to"
+! grep -qE 'make (run|test)|cmake ' "$readme" || fail "the README is the one for building"
 
 # Hardened as Debian builds programs, without a RUNPATH or the compiler's notes.
 # (Each output is read whole first: grep -q would leave a pipe early.)
@@ -98,9 +103,14 @@ done
 qt=$(dpkg-query -W -f='${Version}' "qt6-base-dev:$(dpkg --print-architecture)")
 grep -qF "qt6-base-abi (= ${qt%%+*})" <<<"$depends" ||
     fail "does not depend on Qt's private ABI of release ${qt%%+*}: $depends"
-# So does its Wayland frame, of Qt's Wayland client.
+# So does its Wayland frame, of Qt's Wayland client: a later release breaks it.
 grep -qF "libqt6waylandclient6 (>= ${qt%%+*})" <<<"$depends" ||
     fail "does not depend on Qt's Wayland client of release ${qt%%+*}: $depends"
+[[ $(dpkg-deb -f "$deb" Breaks) == "libqt6waylandclient6 (>= "*"~)" ]] ||
+    fail "does not break with a later release of Qt's Wayland client: $(dpkg-deb -f "$deb" Breaks)"
+# Each package it depends on named once.
+twice=$(tr ',' '\n' <<<"$depends" | awk '{print $1}' | sort | uniq -d)
+[[ -z $twice ]] || fail "Depends names $twice more than once: $depends"
 [[ $(dpkg-deb -f "$deb" Package) == orvane-tree ]] || fail "package name"
 # The architecture built for: this machine's, or the cross build's.
 arch=$(dpkg --print-architecture)

@@ -53,6 +53,7 @@ done <<CASES
 --help|--help|0|^Usage: orvane_tree |
 its options|--help|0|^  -h, --help |
 the environment|--help|0|QT_SCALE_FACTOR|
+the screens' factors|--help|0|QT_SCREEN_SCALE_FACTORS|
 -h|-h|0|^Usage: orvane_tree |
 --version|--version|0|^orvane_tree $version\$|
 after Qt's options|-platform offscreen -reverse --style=fusion --version|0|^orvane_tree $version\$|
