@@ -6,6 +6,7 @@
 #include "qt/AccessibleWindows.h"
 #include "qt/BlockedCloseRequests.h"
 #include "qt/DestroyedWindows.h"
+#include "qt/PacedRepaints.h"
 #include "qt/TeardownDeadline.h"
 #include "qt/X11ServerLoss.h"
 
@@ -181,6 +182,10 @@ void TApplication::Run() {
 }
 
 void TApplication::ProcessMessages() {
+    // The changes due are repainted first, so that this pass hands them to
+    // the window system: the element painted before a pause reaches the
+    // screen right after it.
+    TPacedRepaints::BeforeEventPass();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -183,6 +183,50 @@ tree_box_close() {
         fail "after a close request $when the error box and its OK, the program ended with '$EXIT_STATUS'"
 }
 
+# The tree (100,500)-(200,500) grown at a long pause (PAUSE ms), watched in
+# pictures of the paper taken as fast as they come: each of its first COUNT
+# elements must come on the screen by itself, one pause after the one
+# before, so that every prefix of the tree is seen in turn, none skipped
+# and none out of order. TREE_PREFIXES (tests/e2e/TreePrefixes.cpp) names
+# a pixel for each element that tells whether it is shown. The rest of the
+# tree is then drawn at pause 0.
+#   every_prefix_seen TREE_PREFIXES PAUSE COUNT
+every_prefix_seen() {
+    local prefixes=$1 pause=$2 count=$3 format='' k x y colour seen=0 shown got deadline
+    local -a want=() order=()
+    while read -r k x y colour; do
+        want[k]=$colour
+        format+="%[fx:int(255*p{$x,$y}.r)],%[fx:int(255*p{$x,$y}.g)],%[fx:int(255*p{$x,$y}.b)] "
+    done < <("$prefixes" 100 500 200 500 "$count") || fail "no pixels to tell the elements by"
+    drive type_pause "$pause"
+    drive press 100 500
+    drive press 200 500
+    deadline=$((SECONDS + 30 + count * pause * 3 / 1000))
+    while ((seen < count)); do
+        ((SECONDS < deadline)) || fail "at pause $pause the screen showed the prefixes ${order[*]} of the first $count elements, and no more in time"
+        drive paper_shot "$WORK/prefix.png"
+        read -r -a got < <(convert "$WORK/prefix.png" -format "$format\n" info:)
+        # The first elements shown, and none beyond them.
+        shown=0
+        while ((shown < count)) && [[ ${got[shown]} == "${want[shown + 1]}" ]]; do
+            shown=$((shown + 1))
+        done
+        for ((k = shown + 1; k <= count; k++)); do
+            [[ ${got[k - 1]} != "${want[k]}" ]] ||
+                fail "at pause $pause the screen showed element $k without element $((shown + 1))"
+        done
+        ((shown == seen)) && continue
+        order+=("$shown")
+        ((shown > seen)) || fail "at pause $pause the screen went back from $seen elements to $shown"
+        ((shown == seen + 1)) ||
+            fail "at pause $pause the screen went from $seen elements to $shown at once (seen in turn: ${order[*]})"
+        seen=$shown
+    done
+    echo "at pause $pause each of the first $count elements came on the screen by itself: ${order[*]}"
+    drive type_pause 0
+    settled_paper 60 "$WORK/prefix.png" || fail "the tree did not stop growing after the pause went to 0"
+}
+
 # Presses on the paper's outermost pixels: its four corners and a point of
 # each edge, each as the first and as the second press of a base whose
 # other end is a point further in. Rows are named NAME-first and

@@ -23,7 +23,10 @@ constexpr char MarkerName[] = "_ORVANE_TREE_REPAINT_TAKEN";
 constexpr int LostAfterMs = 16;
 // A repaint costs Qt about a tenth of a millisecond here, whatever it holds:
 // one a millisecond at most keeps repaints to a tenth of a drawing's time.
+// A pause is a whole number of milliseconds and never shorter than asked,
+// so a change made before a pause is due when the pause is over.
 constexpr int MinIntervalMs = 1;
+constexpr qint64 MinIntervalNs = qint64{MinIntervalMs} * 1000 * 1000;
 // The posted event that asks for the repaint.
 const QEvent::Type RepaintEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 } // namespace
@@ -59,18 +62,33 @@ void TX11FlushPacing::Update(const QRect& Rect) {
     Schedule();
 }
 
-// The repaint comes with the next pass of the event loop, after the drawing
-// call that made the change, once the marker of the last repaint is back
-// and a repaint is due.
+// Between drawings the repaint comes with a pass of the event loop once the
+// marker of the last repaint is back and a millisecond has passed since
+// that repaint; in a drawing, also at the start of its next pass once the
+// millisecond has passed (RepaintIfDue).
 void TX11FlushPacing::Schedule() {
     if (FPending.Empty() || FAwaiting || FPosted || FDue.isActive())
         return;
-    if (FSinceRepaint.isValid() && FSinceRepaint.elapsed() < MinIntervalMs) {
-        FDue.start(MinIntervalMs, Qt::PreciseTimer, this);
+    if (const qint64 Left = NsUntilDue(); Left > 0) {
+        // In whole milliseconds, rounded up: never before it is due.
+        FDue.start(static_cast<int>((Left + 999999) / 1000000), Qt::PreciseTimer, this);
         return;
     }
     FPosted = true;
     QCoreApplication::postEvent(this, new QEvent(RepaintEvent));
+}
+
+qint64 TX11FlushPacing::NsUntilDue() const {
+    return FSinceRepaint.isValid() ? MinIntervalNs - FSinceRepaint.nsecsElapsed() : 0;
+}
+
+// Before a pass of a drawing: a millisecond after the last repaint the
+// changes are repainted, whether or not the marker has been read yet (it is
+// back by then on any server that answers within the millisecond, but Qt
+// hands it on only in the pass). A posted repaint then finds nothing to do.
+void TX11FlushPacing::RepaintIfDue() {
+    if (!FPending.Empty() && NsUntilDue() <= 0)
+        Repaint();
 }
 
 bool TX11FlushPacing::event(QEvent* Event) {
@@ -160,5 +178,6 @@ bool TX11FlushPacing::nativeEventFilter(const QByteArray&, void*, qintptr*) {
 bool TX11FlushPacing::event(QEvent* Event) {
     return QObject::event(Event);
 }
+void TX11FlushPacing::RepaintIfDue() {}
 
 #endif

@@ -17,16 +17,20 @@
 // has handled every request before it, the repaint's pixels included; the
 // changes that come meanwhile are gathered and repainted together when the
 // marker is back and a millisecond has passed since the last repaint
-// (each costs Qt about a tenth of one, however little it holds). So each
-// change reaches the screen a millisecond and a round trip to the server
-// after its element at most (well under two milliseconds locally, one frame
-// at worst: a marker not back after 16 ms counts as back).
+// (each costs Qt about a tenth of one, however little it holds). In a
+// drawing the changes are also repainted at the start of each pass of the
+// event loop a millisecond after the last repaint, marker or not (see
+// PacedRepaints.h): the element painted before a pause reaches the screen
+// right after it. So a change waits at most a millisecond and a round trip
+// at pause 0, and at a pause of a millisecond or more nothing past its own
+// pause (a marker not back after 16 ms counts as back).
 //
 // Only on X11, chosen when Qt has started (Create gives none elsewhere, or
 // where the program was built without libxcb). What would let it go: a
 // repaint path whose cost per repaint is near that of putting the pixels.
 
 #include "ChangedRects.h"
+#include "PacedRepaints.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QBasicTimer>
@@ -39,7 +43,7 @@
 
 struct xcb_connection_t;
 
-class TX11FlushPacing : public QObject, public QAbstractNativeEventFilter {
+class TX11FlushPacing : public QObject, public QAbstractNativeEventFilter, public TPacedRepaints {
 public:
     // The pacing for Widget, a child of it; null unless Qt runs on X11.
     static TX11FlushPacing* Create(QWidget& Widget);
@@ -52,10 +56,14 @@ public:
 
 protected:
     bool event(QEvent* Event) override;
+    void RepaintIfDue() override;
 
 private:
     TX11FlushPacing(QWidget& Widget, xcb_connection_t* Connection);
     void Schedule();
+    // How long until a repaint is due: at least a millisecond after the
+    // last one.
+    qint64 NsUntilDue() const;
     // Repaints what changed and sends the marker after it.
     void Repaint();
     void MarkerBack();

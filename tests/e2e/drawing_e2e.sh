@@ -3,7 +3,9 @@
 # is not a number brings up the error box; a close request made just before
 # the next box comes, while it is up or after it, ends the program with
 # status 0 once the box is answered (tree_box_close in scripts/scenario.sh).
-#   drawing_e2e.sh PROGRAM XCLOSEWINDOW
+# At a long pause every element comes on the screen by itself, one pause
+# after the one before (every_prefix_seen).
+#   drawing_e2e.sh PROGRAM XCLOSEWINDOW TREE_PREFIXES
 # shellcheck source=SCRIPTDIR/../../scripts/scenario.sh
 source "$(dirname "$0")/../../scripts/scenario.sh"
 program=$1
@@ -15,4 +17,8 @@ for when in before during after; do
     tree_box_close "$when"
     echo "a close request $when the error box: the program ended with 0"
 done
+drive start_app "$program"
+every_prefix_seen "$3" 300 8
+drive request_close
+wait_exit 10
 echo "PASS"
