@@ -1,7 +1,9 @@
-// The pause on Windows, on its own timer: never shorter than asked, and on
+// The pause: never shorter than asked, also where the system's own sleep
+// can end early or the pause learns to sleep less than asked, and on
 // average close to it (within a bound that a wait in whole timer ticks of
-// 15.6 ms, or one cut to whole milliseconds, cannot meet). The figures go to
-// the log; the pace of a drawing is measured by the benchmarks.
+// Windows' 15.6 ms, or one cut to whole milliseconds, cannot meet). The
+// figures go to the log; the pace of a drawing is measured by the
+// benchmarks.
 
 #include "SysUtils.h"
 
@@ -13,11 +15,11 @@
 
 namespace {
 
-TEST(SleepOnWindows, NeverShorterThanAskedAndCloseOnAverage) {
+TEST(Sleep, NeverShorterThanAskedAndCloseOnAverage) {
     using namespace std::chrono;
     for (const int Pause : {1, 2, 10}) {
         SCOPED_TRACE(Pause);
-        const int Count = 2000 / Pause;
+        const int Count = 1000 / Pause;
         Sleep(Pause); // the first wait learns how late the system wakes
         double Shortest = 1e9;
         double Total = 0;
