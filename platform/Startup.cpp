@@ -26,6 +26,7 @@ std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv) {
     RefuseUnusableScaleFactors(Program);
     const std::optional<unsigned> Visual = RequestedX11Visual(Argc, Argv);
     std::unique_ptr<QApplication> App;
+    HoldWindowCreationMessages(Program);
     {
         const TX11Transfer Transfer;
         const TQtEventDispatcher Dispatcher;
@@ -33,10 +34,11 @@ std::unique_ptr<QApplication> StartQt(int& Argc, char** Argv) {
         App = std::make_unique<QApplication>(Argc, Argv);
     }
     if (!X11VisualIsThere(Program, Visual)) {
+        EndWindowCreationWatch();
         App.reset();
         std::exit(1);
     }
-    WatchWindowCreation(Program);
+    WatchWindowCreation();
     // On Wayland the program's own frame; where the user names no frame,
     // QT_WAYLAND_DECORATION names it for the whole run (qt/WaylandFrame.h).
     UseProgramWaylandFrame(Program);

@@ -120,12 +120,25 @@ bool EveryPlatformFailed(const std::vector<TQtMessage>& Messages) {
     return Planned > 0 && Failed >= Planned;
 }
 
+bool QtEndsProcessOn(QtMsgType Type) {
+    switch (Type) {
+    case QtWarningMsg:
+        return AsksToEndOn("QT_FATAL_WARNINGS");
+    case QtCriticalMsg:
+        // Later Qt releases end on a critical message for QT_FATAL_WARNINGS too.
+        return AsksToEndOn("QT_FATAL_WARNINGS") || AsksToEndOn("QT_FATAL_CRITICALS");
+    case QtFatalMsg:
+        return true;
+    default:
+        return false;
+    }
+}
+
 TStartupMessages* TStartupMessages::FActive = nullptr;
 
 TStartupMessages::TStartupMessages(std::string Program)
-    : FProgram(std::move(Program)), FHoldWarnings(!AsksToEndOn("QT_FATAL_WARNINGS")),
-      // Later Qt releases end on a critical message for QT_FATAL_WARNINGS too.
-      FHoldCriticals(FHoldWarnings && !AsksToEndOn("QT_FATAL_CRITICALS")) {
+    : FProgram(std::move(Program)), FHoldWarnings(!QtEndsProcessOn(QtWarningMsg)),
+      FHoldCriticals(!QtEndsProcessOn(QtCriticalMsg)) {
     FActive = this;
     FPassOn = qInstallMessageHandler(Receive);
     FUserFilter = QLoggingCategory::installFilter(Filter);

@@ -58,6 +58,11 @@ std::string FailedStartLine(const std::vector<TQtMessage>& Messages);
 // so that Qt gives up next.
 bool EveryPlatformFailed(const std::vector<TQtMessage>& Messages);
 
+// Whether the user asks Qt to end the process on a message of this type
+// (QT_FATAL_WARNINGS, QT_FATAL_CRITICALS), so that it must not be held:
+// any such message may be Qt's last.
+bool QtEndsProcessOn(QtMsgType Type);
+
 class TStartupMessages {
 public:
     // From here on Qt's messages are held; Program names the program in

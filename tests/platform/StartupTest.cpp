@@ -2,6 +2,7 @@
 
 #include "qt/ScaleFactorCheck.h"
 #include "qt/StartupMessages.h"
+#include "qt/WindowCreationFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,46 @@ TEST(FailedStart, LineAndEndFromQtsMessages) {
         const std::string Line = FailedStartLine(C.Messages);
         EXPECT_EQ(Line.substr(0, std::string(C.Line).size()), C.Line) << Line;
         EXPECT_EQ(EveryPlatformFailed(C.Messages), C.GivesUp);
+    }
+}
+
+// The message of a window Qt gives up on: Qt's lines that only say again
+// that there is no screen are left out, its reasons follow the program's
+// line in order; a failure of other words keeps Qt's line and every message.
+TEST(WindowFailure, OneLineThenWhatQtAdds) {
+    const THeldMessage Paths{QtWarningMsg, "", "QStandardPaths: XDG_RUNTIME_DIR not set"};
+    const THeldMessage NoDevice{QtWarningMsg, "",
+                                "Failed to open framebuffer /x/fb (No such file)"};
+    const THeldMessage Init{QtWarningMsg, "", "linuxfb: Failed to initialize screen"};
+    const THeldMessage Depth{QtWarningMsg, "", "no screens available, assuming 24-bit color"};
+    const std::vector<THeldMessage> All{Paths, NoDevice, Init, Depth};
+    struct Case {
+        const char* Name;
+        const char* Fatal;
+        std::vector<THeldMessage> Held;
+        const char* Text;
+    };
+    for (const Case& C : {
+             Case{
+                 "no screen", "Cannot create window: no screens available", All,
+                 "p: cannot open the window: the window system platform \"linuxfb\" has no screen; "
+                 "choose another with -platform or QT_QPA_PLATFORM\n"
+                 "QStandardPaths: XDG_RUNTIME_DIR not set\n"
+                 "Failed to open framebuffer /x/fb (No such file)"},
+             Case{"nothing held",
+                  "Cannot create window: no screens available\nmore",
+                  {},
+                  "p: cannot open the window: the window system platform \"linuxfb\" has no "
+                  "screen; choose another with -platform or QT_QPA_PLATFORM"},
+             Case{"other words",
+                  "The window could not be made\nmore",
+                  {NoDevice, Init},
+                  "p: cannot open the window: The window could not be made\n"
+                  "Failed to open framebuffer /x/fb (No such file)\n"
+                  "linuxfb: Failed to initialize screen"},
+         }) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(WindowFailureText("p", "linuxfb", C.Fatal, C.Held), C.Text);
     }
 }
 

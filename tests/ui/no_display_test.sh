@@ -8,11 +8,13 @@
 # system is there (offscreen), for the factor of all windows and for those
 # of the screens; and where Qt starts but cannot make the window: an X11
 # visual the display lacks (on an X server of its own), a framebuffer that
-# is not there. Where the user asks Qt to abort on a warning, Qt does, but
-# only once the warning is on the error stream. And where a screen lies at
-# the end of Qt's coordinates, the window is centred on it without an
-# overflow (the sanitizers' build would end the program): it is still up
-# when timeout ends it, with timeout's status 124.
+# is not there (Qt's reason, the file it could not open, follows the line;
+# its words that only say again that there is no screen do not). Where the
+# user asks Qt to abort on a warning, Qt does, but only once the warning is
+# on the error stream. And where a screen lies at the end of Qt's
+# coordinates, the window is centred on it without an overflow (the
+# sanitizers' build would end the program): it is still up when timeout
+# ends it, with timeout's status 124.
 #   no_display_test.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
@@ -37,8 +39,8 @@ failed=0
 
 # name | what the program's one line must say | the environment | the
 # arguments | the status, where not 1: then only that the error stream says
-# it is checked
-while IFS='|' read -r name says how args want; do
+# it is checked | what Qt's lines after it must say, where they must
+while IFS='|' read -r name says how args want reason; do
     want=${want:-1}
     status=0
     eval "$how" '"$program"' "$args" >"$work/out" 2>"$work/err" </dev/null || status=$?
@@ -53,6 +55,13 @@ while IFS='|' read -r name says how args want; do
             problem="it passed on Qt's advice or plugin messages"
         [[ -z $problem && $(grep -c '^orvane_tree:' "$work/err") != 1 ]] &&
             problem="it did not say exactly one line of its own"
+        [[ -z $problem ]] && ! head -n 1 "$work/err" | grep -q '^orvane_tree:' &&
+            problem="Qt's lines came before its own"
+        # Qt's words for the missing screen, which the line says already.
+        [[ -z $problem ]] && grep -qE 'Failed to initialize screen|^no screens available' "$work/err" &&
+            problem="Qt's lines repeat its own"
+        [[ -z $problem && -n $reason ]] && ! grep -v '^orvane_tree:' "$work/err" | grep -qF -- "$reason" &&
+            problem="Qt's reason '$reason' did not follow its line"
         compgen -G "$work/core*" >/dev/null && problem="it left a core file"
     fi
     [[ -z $problem && -s $work/out ]] && problem="it wrote to the standard output"
@@ -84,7 +93,7 @@ a huge one|QT_SCALE_FACTOR="1e30" is not|env QT_QPA_PLATFORM=offscreen QT_SCALE_
 a tiny one|QT_SCALE_FACTOR="1e-300" is not|env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1e-300
 a screen's huge one|QT_SCREEN_SCALE_FACTORS="1;1e30": "1e30" is not|env QT_QPA_PLATFORM=offscreen "QT_SCREEN_SCALE_FACTORS=1;1e30"
 an X11 visual the display lacks|screen has no visual 0xdeadbeef (-visual)|env DISPLAY=$xdisplay|-visual 0xdeadbeef
-no framebuffer|cannot open the window: Cannot create window: no screens available|env|-platform linuxfb:fb=$work/nofb
+no framebuffer|cannot open the window: the window system platform "linuxfb" has no screen|env|-platform linuxfb:fb=$work/nofb||Failed to open framebuffer
 warnings fatal, no display|could not connect to display :97|env QT_FATAL_WARNINGS=1 DISPLAY=:97||134
 a screen at the end of the coordinates||timeout 5 env QT_QPA_PLATFORM=offscreen:configfile=$work/far.json||124
 CASES
