@@ -1,5 +1,6 @@
 #include "StartupMessages.h"
 
+#include "RuntimeFolderProbe.h"
 #include "StandardStreams.h"
 
 #include <QRegularExpression>
@@ -163,6 +164,10 @@ void TStartupMessages::Receive(QtMsgType Type, const QMessageLogContext& Context
     // Qt gives up on the platform here, and would abort after this.
     if (Type == QtFatalMsg)
         Self.Fail(Text);
+    // Not the user's business (see RuntimeFolderProbe.h), unless it ends
+    // the process.
+    if (Self.FHoldWarnings && IsRuntimeFolderProbeWarning(Type, Message.Category, Text))
+        return;
     Self.FSeen.push_back(Message);
     const bool Hold = Type == QtWarningMsg    ? Self.FHoldWarnings
                       : Type == QtCriticalMsg ? Self.FHoldCriticals

@@ -14,7 +14,8 @@
 # on the error stream. And where a screen lies at the end of Qt's
 # coordinates, the window is centred on it without an overflow (the
 # sanitizers' build would end the program): it is still up when timeout
-# ends it, with timeout's status 124.
+# ends it, with timeout's status 124. Where XDG_RUNTIME_DIR is not set, it
+# starts without a word.
 #   no_display_test.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
@@ -47,7 +48,7 @@ while IFS='|' read -r name says how args want reason; do
     problem=
     [[ $status == "$want" ]] || problem="status $status, not $want"
     if [[ $want != 1 ]]; then
-        [[ -z $problem ]] && ! grep -qF -- "$says" "$work/err" && problem="it did not say '$says'"
+        [[ -z $problem && -n $says ]] && ! grep -qF -- "$says" "$work/err" && problem="it did not say '$says'"
     else
         [[ -z $problem ]] && ! grep '^orvane_tree:' "$work/err" | grep -qF -- "$says" &&
             problem="its line did not say '$says'"
@@ -97,5 +98,19 @@ no framebuffer|cannot open the window: the window system platform "linuxfb" has 
 warnings fatal, no display|could not connect to display :97|env QT_FATAL_WARNINGS=1 DISPLAY=:97||134
 a screen at the end of the coordinates||timeout 5 env QT_QPA_PLATFORM=offscreen:configfile=$work/far.json||124
 CASES
+
+# Where XDG_RUNTIME_DIR is not set (root in a console or a container), the
+# program starts without a word: what Qt looks for in that folder as it
+# starts is not the user's business. (Up until timeout ends it.)
+status=0
+timeout 5 env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen "$program" >"$work/out" 2>"$work/err" </dev/null ||
+    status=$?
+if [[ $status != 124 || -s $work/out || -s $work/err ]]; then
+    echo "FAIL no runtime folder: status $status, not 124, and it said:"
+    sed 's/^/    /' "$work/out" "$work/err"
+    failed=1
+else
+    echo "ok   no runtime folder: not a word"
+fi
 [[ $failed == 0 ]] && echo PASS
 exit $failed
