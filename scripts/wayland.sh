@@ -316,8 +316,10 @@ wayland_start_app() {
         sleep 1
     fi
 }
+# (Without xdotool's pause of a tenth of a second after the click: what
+# comes next reaches the compositor after it all the same.)
 wayland_press() {
-    pointer_xdotool mousemove --window "$COMPOSITOR_WINDOW" $((PAPER_X + $1)) $((PAPER_Y + $2)) click 1
+    pointer_xdotool mousemove --window "$COMPOSITOR_WINDOW" $((PAPER_X + $1)) $((PAPER_Y + $2)) click --delay 0 1
 }
 # The field's text is erased, not selected: a selection becomes the primary
 # selection, whose text Qt 6.4's Wayland clipboard keeps to the end, where
