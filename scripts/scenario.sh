@@ -63,11 +63,17 @@ without_field() {
 }
 
 # Prints how many pixels of two pictures of the paper differ, but for the
-# pause field.
+# pause field, in one process (the tests compare often); or, where they
+# cannot be compared (convert would compare what two sizes share), why.
 paper_differing() {
-    without_field "$1" "$WORK/differing-a.png"
-    without_field "$2" "$WORK/differing-b.png"
-    differing "$WORK/differing-a.png" "$WORK/differing-b.png"
+    local out
+    out=$(convert "$1" "$2" -fill black -draw 'rectangle 14,22 156,48' -format '%wx%h ' -write info: \
+        -metric AE -compare -format '%[distortion]' info: 2>&1) || true
+    if [[ $out =~ ^([0-9]+x[0-9]+)\ ([0-9]+x[0-9]+)\ ([0-9]+)$ && ${BASH_REMATCH[1]} == "${BASH_REMATCH[2]}" ]]; then
+        echo "${BASH_REMATCH[3]}"
+    else
+        echo "not comparable: $out"
+    fi
 }
 
 # Takes pictures of the paper into FILE until three in a row are the same
