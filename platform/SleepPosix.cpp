@@ -58,7 +58,9 @@ void Sleep(std::int32_t Milliseconds) {
     // rest passes watching the clock: never less than the pause, and on
     // average a few microseconds more. What it learns: a wake past the
     // deadline adds a quarter of its lateness, an early one takes back a
-    // sixteenth of the time it left.
+    // sixteenth of the time it left. At most a tenth of a millisecond is
+    // watched: a machine so busy that it wakes the thread later than that
+    // would only have it spin longer.
     static nanoseconds Late{0};
     const auto Deadline = steady_clock::now() + milliseconds(Milliseconds);
     {
@@ -68,7 +70,7 @@ void Sleep(std::int32_t Milliseconds) {
     }
     const nanoseconds Error = steady_clock::now() - Deadline;
     Late = std::clamp(Late + (Error > nanoseconds{0} ? Error / 4 : Error / 16), nanoseconds{0},
-                      nanoseconds{microseconds(200)});
+                      nanoseconds{microseconds(100)});
     while (steady_clock::now() < Deadline) {
     }
 }
