@@ -9,7 +9,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/x11.sh"
 # XDG_RUNTIME_DIR, of OUTPUT_WIDTH x OUTPUT_HEIGHT), adds what it spawns
 # to COMPOSITOR_PIDS and sets COMPOSITOR_SOCKET to a pattern of the path of
 # its socket; NAME_close asks it to close the program's window, as its user
-# would. What each needs is in compositor_unavailable.
+# would. What each needs is in compositor_unavailable. One more driver,
+# gnome, runs mutter as a GNOME session runs its programs (see gnome_start);
+# it is no compositor of its own, and not in the list.
 COMPOSITORS=(weston mutter kwin sway)
 COMPOSITOR=
 COMPOSITOR_PIDS=()
@@ -55,7 +57,7 @@ compositor_unavailable() {
         { echo "Qt's Wayland platform (qt6-wayland) is not installed"; return 0; }
     case $1 in
     weston) first_missing weston ;;
-    mutter) first_missing mutter dbus-daemon || no_session_bus ;;
+    mutter | gnome) first_missing mutter dbus-daemon || no_session_bus ;;
     kwin)
         first_missing kwin_wayland dbus-daemon && return 0
         { cp "$(type -P true)" "$WORK/copy-check" && "$WORK/copy-check" 2>/dev/null; } ||
@@ -70,7 +72,7 @@ compositor_unavailable() {
             { echo "/dev/shm is not writable for sway's user, and sway keeps its keymap there"; return 0; }
         return 1
         ;;
-    *) echo "no compositor driver named '$1' (there are: ${COMPOSITORS[*]})" ;;
+    *) echo "no compositor driver named '$1' (there are: ${COMPOSITORS[*]} gnome)" ;;
     esac
 }
 
@@ -110,9 +112,19 @@ weston_start() {
 mutter_start() {
     private_bus
     DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS MUTTER_DEBUG_DUMMY_MODE_SPECS="${OUTPUT_WIDTH}x$OUTPUT_HEIGHT" \
-        spawn mutter --nested --wayland --no-x11 --wayland-display=orvane-test >"$WORK/mutter.log" 2>&1
+        spawn mutter --nested --wayland --no-x11 --wayland-display=orvane-test >"$WORK/$COMPOSITOR.log" 2>&1
     COMPOSITOR_PIDS+=("$SPAWNED_PID")
     COMPOSITOR_SOCKET=$XDG_RUNTIME_DIR/orvane-test
+}
+
+# mutter as GNOME's session runs its programs: they are told the desktop
+# is GNOME (XDG_CURRENT_DESKTOP; Qt 6.8 then takes its own Adwaita frame
+# unless told which) and share the session's bus (where that frame reads
+# its buttons' layout from the settings portal). Until the compositor is
+# stopped, the programs the script starts are told so too.
+gnome_start() {
+    mutter_start
+    export XDG_CURRENT_DESKTOP=GNOME DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
 }
 
 # KDE's compositor with its X11 back end. It runs from a copy of its
@@ -188,6 +200,7 @@ stop_compositor() {
     for ((i = ${#COMPOSITOR_PIDS[@]} - 1; i >= 0; i--)); do
         stop "${COMPOSITOR_PIDS[i]}"
     done
+    [[ $COMPOSITOR != gnome ]] || unset XDG_CURRENT_DESKTOP DBUS_SESSION_BUS_ADDRESS
     COMPOSITOR_PIDS=() COMPOSITOR='' COMPOSITOR_WINDOW=''
     unset WAYLAND_DISPLAY
 }
@@ -250,28 +263,84 @@ pointer_entered() {
     grep -q 'wl_pointer@[0-9]*\.enter(' "$WORK/app.log"
 }
 
-# Prints "WIDTH HEIGHT X Y" of the white run in a picture (a row or column
-# of averages) read from the standard input, framed by a pixel.
-white_run() {
-    convert - -threshold 40% -bordercolor black -border 1 -format '%@' info: | tr 'x+' '  '
+# The paper's size in the output's pixels: 800 x 600, times the program's
+# scale factor where a test sets one.
+PAPER_WIDTH=800
+PAPER_HEIGHT=600
+
+# Prints "X Y", where the paper is on the output, from the program's
+# protocol: Qt marks the window's content, the paper, as its surface's
+# opaque region, in the surface's pixels, and where the pointer was last
+# seen on the surface (its entry or a move since), at the output's point
+# X0,Y0, says where on the surface that point is. Whatever the frame around
+# the paper, and whatever its colours.
+#   paper_from_protocol X0 Y0
+paper_from_protocol() {
+    awk -v x0="$1" -v y0="$2" -v w="$PAPER_WIDTH" -v h="$PAPER_HEIGHT" '
+        # Objects are wl_region@17 (libwayland 1.21) or wl_region#17 (1.23).
+        function id(text, kind) {
+            sub(".*" kind "[@#]", "", text)
+            sub(/[^0-9].*/, "", text)
+            return text
+        }
+        function arguments(text) {
+            sub(/^[^(]*\(/, "", text)
+            sub(/\).*/, "", text)
+            gsub(/ /, "", text)
+            return text
+        }
+        /wl_region[@#][0-9]+\.add\(/ { region[id($0, "wl_region")] = arguments($0) }
+        /wl_surface[@#][0-9]+\.set_opaque_region\(wl_region/ {
+            opaque[id($0, "wl_surface")] = region[id($0, "wl_region")]
+        }
+        /wl_pointer[@#][0-9]+\.enter\(/ {
+            split(arguments($0), entered, ",")
+            surface = id(entered[2], "wl_surface")
+            x = entered[3]
+            y = entered[4]
+        }
+        /wl_pointer[@#][0-9]+\.motion\(/ {
+            split(arguments($0), moved, ",")
+            x = moved[2]
+            y = moved[3]
+        }
+        /wl_pointer[@#][0-9]+\.leave\(/ { surface = "" }
+        END {
+            if (surface == "" || !(surface in opaque)) exit 1
+            split(opaque[surface], r, ",")
+            if (r[3] != w || r[4] != h) exit 1
+            printf "%d %d\n", x0 - x + r[1], y0 - y + r[2]
+        }' "$WORK/app.log"
 }
 
-# Sets PAPER_X, PAPER_Y to where the paper is on the output: the white
-# rectangle of 800 x 600, found from the rows and then the columns of the
-# screenshot in which most pixels are white (a frame's title may have white
-# letters, a tree black and yellow ones).
+# How often the program has been told where the pointer is (its entries
+# and moves); whether more often than N times now.
+pointer_news() {
+    grep -cE 'wl_pointer[@#][0-9]+\.(enter|motion)\(' "$WORK/app.log" || true
+}
+pointer_news_since() {
+    (($(pointer_news) > $1))
+}
+
+# Sets PAPER_X, PAPER_Y to where the paper is on the output, once a first
+# tree has turned it white: the pointer comes to the output's middle, on
+# the window, the program's protocol says where the paper is (see
+# paper_from_protocol), and the picture there must be white but for the
+# tree.
 find_paper() {
-    local shot=$WORK/output.ppm rows cols w h x y
+    local shot=$WORK/output.ppm news x y white
+    local mx=$((OUTPUT_WIDTH / 2)) my=$((OUTPUT_HEIGHT / 2))
+    pointer_away
+    sleep 0.1
+    news=$(pointer_news)
+    pointer_to "$mx" "$my"
+    poll 5 pointer_news_since "$news" || return 1
+    read -r x y < <(paper_from_protocol "$mx" "$my") || return 1
     output_shot "$shot"
-    rows=$(convert "$shot" -fill black +opaque white -colorspace gray -scale "1x$OUTPUT_HEIGHT!" png:- | white_run)
-    read -r _ h _ y <<<"$rows"
-    ((h == 600)) || return 1
-    y=$((y - 1))
-    cols=$(convert "$shot" -crop "${OUTPUT_WIDTH}x600+0+$y" +repage -fill black +opaque white \
-        -colorspace gray -scale "${OUTPUT_WIDTH}x1!" png:- | white_run)
-    read -r w _ x _ <<<"$cols"
-    ((w == 800)) || return 1
-    PAPER_X=$((x - 1)) PAPER_Y=$y
+    white=$(convert "$shot" -crop "${PAPER_WIDTH}x$PAPER_HEIGHT+$x+$y" +repage -fill black +opaque white \
+        -colorspace gray -format '%[fx:int(1000*mean)]' info:)
+    ((white > 950)) || return 1
+    PAPER_X=$x PAPER_Y=$y
 }
 
 # The presses of the left button the program was told of.
@@ -310,7 +379,7 @@ wayland_start_app() {
     poll 20 pointer_entered $((OUTPUT_WIDTH / 2)) $((OUTPUT_HEIGHT / 2)) ||
         fail "the pointer never reached the window on $COMPOSITOR"
     poll 30 tiny_tree_found ||
-        fail "no paper of 800 x 600 on $COMPOSITOR's output after trees at its middle (output.ppm in ORVANE_KEEP_WORK)"
+        fail "no paper of $PAPER_WIDTH x $PAPER_HEIGHT on $COMPOSITOR's output after trees at its middle (output.ppm in ORVANE_KEEP_WORK)"
     if (($(presses_seen) % 2 == 1)); then
         wayland_press 400 300
         sleep 1
@@ -332,7 +401,7 @@ wayland_type_pause() {
 }
 wayland_paper_shot() {
     output_shot "$WORK/output.ppm"
-    convert "$WORK/output.ppm" -crop "800x600+$PAPER_X+$PAPER_Y" +repage "$1"
+    convert "$WORK/output.ppm" -crop "${PAPER_WIDTH}x$PAPER_HEIGHT+$PAPER_X+$PAPER_Y" +repage "$1"
 }
 # A box is up from its title on until its surface is destroyed.
 wayland_box_up() {
@@ -340,11 +409,13 @@ wayland_box_up() {
          /-> xdg_toplevel@[0-9]+\.destroy\(\)/ { match($0, /xdg_toplevel@[0-9]+/); delete up[substr($0, RSTART, RLENGTH)] }
          END { for (id in up) exit 0; exit 1 }' "$WORK/app.log"
 }
-# Clicks on the error box's icon, the only pure red on the output.
+# Clicks on the error box's icon, the only red on the output: pure red
+# where Qt draws it, shaded where it comes from the desktop's icon theme
+# (under GNOME).
 click_box() {
     local w h x y
     output_shot "$WORK/output.ppm"
-    read -r w h x y < <(convert "$WORK/output.ppm" -fill black +opaque '#ff0000' -bordercolor black -border 1 \
+    read -r w h x y < <(convert "$WORK/output.ppm" -fuzz 25% -fill black +opaque '#ff0000' -bordercolor black -border 1 \
         -format '%@' info: | tr 'x+' '  ')
     ((w > 4 && w < 64)) || return 1
     pointer_xdotool mousemove --window "$COMPOSITOR_WINDOW" $((x - 1 + w / 2)) $((y - 1 + h / 2)) click 1
@@ -380,6 +451,7 @@ click_frame_button() {
 qt_frame_close() { click_frame_button 786 -16; }
 weston_close() { qt_frame_close; }
 mutter_close() { qt_frame_close; }
+gnome_close() { qt_frame_close; }
 # KWin's frame (Breeze): its close button at the right of its title bar.
 kwin_close() { click_frame_button 782 -19; }
 # sway's frame has no buttons: its command closes the window, as its key
