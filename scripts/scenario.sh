@@ -88,10 +88,14 @@ paper_differing() {
 # processes per processor); an idle program, its field's cursor blinking,
 # took under 5 ms in 400 ms there. While the program is busy no picture is
 # taken: a drawing is watched at a tenth of a second, and the first
-# picture comes as soon as it is over.
-#   settled_paper SECONDS FILE
+# picture comes as soon as it is over. With SEEN, the picture paper_changed
+# took last is the first of the three (the program's time is counted from
+# before it was taken).
+#   settled_paper SECONDS FILE [SEEN]
 PAPER_BEFORE=
 PAPER_SAME=0
+PAPER_SINCE= # when a picture the next one counts on was taken, and
+PAPER_BUSY=  # the program's time then (busy_ns)
 # Whether the program has been running or ready to run for more than a
 # tenth of the time since SINCE (microseconds), having been BUSY then.
 #   busy_since SINCE BUSY
@@ -100,8 +104,9 @@ busy_since() {
     ((busy * 10 > (${EPOCHREALTIME/[.,]/} - $1) * 1000))
 }
 paper_unchanged() {
-    local now busy since=${EPOCHREALTIME/[.,]/}
-    busy=$(busy_ns "${APP_PID:-0}")
+    local now busy since
+    busy=${PAPER_BUSY:-$(busy_ns "${APP_PID:-0}")} since=${PAPER_SINCE:-${EPOCHREALTIME/[.,]/}}
+    PAPER_SINCE='' PAPER_BUSY=''
     sleep 0.1
     if busy_since "$since" "$busy"; then
         PAPER_SAME=0 PAPER_BEFORE=
@@ -121,15 +126,22 @@ paper_unchanged() {
     ((PAPER_SAME >= 2))
 }
 settled_paper() {
-    PAPER_BEFORE=
-    PAPER_SAME=0
+    PAPER_BEFORE='' PAPER_SAME=0 PAPER_SINCE='' PAPER_BUSY=''
+    if [[ -n ${3:-} ]]; then
+        PAPER_BEFORE=$(without_field "$3" rgb:- | md5sum)
+        PAPER_SINCE=$CHANGED_SINCE PAPER_BUSY=$CHANGED_BUSY
+    fi
     poll "$1" paper_unchanged "$2"
 }
 
 # Whether the paper's picture now differs from the picture FILE but for the
-# field: a press has been taken.
+# field: a press has been taken. The picture is $WORK/changing.png, taken
+# after CHANGED_SINCE, when the program's time was CHANGED_BUSY.
 #   paper_changed FILE
+CHANGED_SINCE=
+CHANGED_BUSY=
 paper_changed() {
+    CHANGED_SINCE=${EPOCHREALTIME/[.,]/} CHANGED_BUSY=$(busy_ns "${APP_PID:-0}")
     drive paper_shot "$WORK/changing.png"
     (($(paper_differing "$1" "$WORK/changing.png") > 0))
 }
@@ -288,7 +300,7 @@ edge_row_differs() {
     # A window that the compositor moves with the pointer never settles.
     if ! poll 15 paper_changed "$WORK/edge-before.png"; then
         how="the presses changed nothing on the paper"
-    elif settled_paper 15 "$WORK/edge.png"; then
+    elif settled_paper 15 "$WORK/edge.png" "$WORK/changing.png"; then
         differ=$(paper_differing "$1" "$WORK/edge.png")
         [[ $differ == 0 ]] && return 1
         how="$differ pixels differ from X11's"
@@ -317,7 +329,7 @@ edge_presses() {
             edge_press "$x1" "$y1" "$x2" "$y2"
             poll 30 paper_changed "$WORK/edge-before.png" ||
                 fail "$row: the presses at ($x1,$y1) and ($x2,$y2) changed nothing on $WINDOW_SYSTEM"
-            settled_paper 30 "$dir/$row.png" || fail "$row: the tree did not stop growing"
+            settled_paper 30 "$dir/$row.png" "$WORK/changing.png" || fail "$row: the tree did not stop growing"
             # A row whose tree is off the paper could not tell a lost press.
             (($(paper_differing "$dir/$row.png" "$WORK/blank.png") > 100)) ||
                 fail "$row: the presses at ($x1,$y1) and ($x2,$y2) grow no tree to compare on $WINDOW_SYSTEM"
