@@ -28,7 +28,8 @@ public:
 
 protected:
     TPacedRepaints();
-    virtual ~TPacedRepaints();
+    // Never deleted as such: each pacing is deleted as the QObject it is.
+    ~TPacedRepaints();
 
     // Repaints the changes gathered so far if they are due now.
     virtual void RepaintIfDue() = 0;
