@@ -5,14 +5,25 @@
 // program does at pause 0. Prints, for each round, nanoseconds per element
 // for the loop and until the server shows the last pixels that changed:
 //   loop NS screen NS
-//   bench_floor_x11 AX AY BX BY [ROUNDS [X Y]]   (on an X server: DISPLAY)
+// Given a pause and a number of elements, it measures promptness instead: the
+// first ELEMENTS elements, each painted, then the pause waited to a deadline,
+// then the boxes gathered so far put into the window if the server has
+// answered the last put (a round trip after it), else kept for later. Prints,
+// for each round, the elements not seen and the microseconds from each
+// element's painting to the server showing it (Promptness.h):
+//   prompt MISSED US US ...
+//   bench_floor_x11 AX AY BX BY [ROUNDS [X Y [PAUSE ELEMENTS]]]   (DISPLAY)
 
 #include "FloorPaint.h"
 #include "Growth.h"
+#include "Promptness.h"
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h> // xcb_poll_for_reply
 
 #include <sched.h>
+#include <sys/prctl.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -99,11 +110,108 @@ TRect LastChangingBox(TPoint A, TPoint B) {
     return Last;
 }
 
+// Waits to Deadline on the monotonic clock, with the thread's timer slack at
+// its least, as the program's pause does.
+void SleepUntil(TPromptClock::time_point Deadline) {
+    const auto Since = Deadline.time_since_epoch();
+    const auto Seconds = std::chrono::duration_cast<std::chrono::seconds>(Since);
+    const timespec At{static_cast<time_t>(Seconds.count()),
+                      static_cast<long>((Since - Seconds).count())};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &At, nullptr) != 0) {
+    }
+}
+
+// The rounds of promptness: the first Elements elements of the tree at
+// Pause milliseconds.
+int Promptness(TClient& Client, TPoint A, TPoint B, int Rounds, int Pause, int Elements) {
+    // libstdc++'s steady clock is the monotonic clock the sleep waits on.
+    static_assert(TPromptClock::is_steady);
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    TFloorImage Image(Width, Height);
+    TOnceChanged Changes(Width, Height);
+    const auto Pixel = [&](int X, int Y) { return Image.Row(Y)[X]; };
+    int Index = 0;
+    GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
+        if (Index >= Elements)
+            return;
+        const TRect Box = Image.Box(A, B, C, D, E);
+        Changes.Before(Box, Pixel);
+        Image.Paint(A, B, C, D, E);
+        Changes.After(Index++, Box, Pixel);
+    });
+    const std::vector<TScreenSample> Samples =
+        Changes.Samples(Elements, 0, 0, [](int, int) { return false; });
+
+    for (int Round = 0; Round < Rounds; ++Round) {
+        Image.Clear();
+        Client.Put(Image, {0, 0, Width, Height});
+        std::free(xcb_get_input_focus_reply(Client.C, xcb_get_input_focus(Client.C), nullptr));
+        TScreenWatcher Watcher(Client.Window, Samples);
+        if (!Watcher.Start())
+            return 1;
+        std::vector<TPromptClock::time_point> Painted(static_cast<std::size_t>(Elements));
+        std::vector<TRect> Gathered;
+        std::optional<xcb_get_input_focus_cookie_t> Outstanding;
+        // Puts what was gathered, unless the last put's round trip is not
+        // back; Wait: until it is.
+        const auto Send = [&](bool Wait) {
+            if (Outstanding) {
+                Client.TakeEvents();
+                void* Reply = nullptr;
+                if (Wait)
+                    Reply = xcb_get_input_focus_reply(Client.C, *Outstanding, nullptr);
+                else if (xcb_poll_for_reply(Client.C, Outstanding->sequence, &Reply, nullptr) == 0)
+                    return;
+                std::free(Reply);
+                Outstanding.reset();
+            }
+            if (Gathered.empty())
+                return;
+            for (const TRect& Box : Gathered)
+                Client.Put(Image, Box);
+            Gathered.clear();
+            Outstanding = xcb_get_input_focus(Client.C);
+            xcb_flush(Client.C);
+        };
+        Index = 0;
+        GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
+            if (Index >= Elements)
+                return;
+            const auto Now = TPromptClock::now();
+            Painted[std::size_t(Index++)] = Now;
+            const TRect Box = Image.Paint(A, B, C, D, E);
+            if (Box.Right > Box.Left)
+                Gathered.push_back(Box);
+            if (Pause > 0)
+                SleepUntil(Now + std::chrono::milliseconds(Pause));
+            else
+                sched_yield();
+            Send(false);
+            Client.TakeEvents();
+        });
+        while (!Gathered.empty())
+            Send(true);
+        const auto Until = TPromptClock::now() + std::chrono::seconds(2);
+        while (!Watcher.AllSeen() && TPromptClock::now() < Until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const auto Seen = Watcher.Stop();
+        Send(true);
+        int Missed = 0;
+        const std::vector<double> Us = PromptnessUs(Watcher, Seen, Painted, Missed);
+        std::printf("prompt %d", Missed);
+        for (const double U : Us)
+            std::printf(" %.1f", U);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s AX AY BX BY [ROUNDS [X Y]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s AX AY BX BY [ROUNDS [X Y [PAUSE ELEMENTS]]]\n", argv[0]);
         return 2;
     }
     const TPoint A{std::atoi(argv[1]), std::atoi(argv[2])};
@@ -141,6 +249,12 @@ int main(int argc, char* argv[]) {
         std::free(Event);
         if (Exposed)
             break;
+    }
+
+    if (argc > 9) {
+        const int Status = Promptness(Client, A, B, Rounds, std::atoi(argv[8]), std::atoi(argv[9]));
+        xcb_disconnect(Client.C);
+        return Status;
     }
 
     const TRect Last = LastChangingBox(A, B);

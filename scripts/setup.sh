@@ -33,8 +33,9 @@ test_packages=(
     # the user switch sway needs to run as a user other than root
     weston mutter kwin-wayland kwin-style-breeze sway util-linux
     # the plain Wayland client the benchmarks set the program against (the
-    # X11 one takes libxcb, as the program does)
-    libwayland-dev wayland-protocols
+    # X11 one takes libxcb, as the program does), and the X server's damage
+    # reports, by which the benchmarks see when pixels reach the screen
+    libwayland-dev wayland-protocols libxcb-damage0-dev
     # the accessibility bus, and a client of it that reads what the program says
     dbus at-spi2-core python3-pyatspi
     # sanitizers, fuzzing, formatting and the linters
