@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark in one go: the geometry, the drawing on the offscreen
-# platform and on a real X server (Xvfb) against a plain xcb client, the
+# platform and on a real X server (Xvfb) against a plain xcb client, how
+# soon each element is on the X server against the same client, the
 # start-up against a plain Qt window, the pace on X11 with the Windows
 # program's under Wine beside it, and the drawing and the pace on Wayland
 # (each compositor inside the X server) against X11, and on weston against a
@@ -28,6 +29,9 @@ QT_QPA_PLATFORM=xcb "$dir/bench/bench_drawing" --figures "$WORK/x11.txt"
 echo "== the paper against a plain xcb client, presses through the X server (Xvfb)"
 "$dir/bench/bench_paper" --figures "$WORK/paper.txt"
 
+echo "== promptness: from an element's painting to the X server showing it, against a plain xcb client"
+"$dir/bench/bench_prompt" --figures "$WORK/prompt.txt"
+
 echo "== start-up, X server (Xvfb)"
 "$dir/bench/bench_startup" "$dir/ui/orvane_tree" "$dir/bench/bench_minimal_window" \
     --figures "$WORK/startup.txt"
@@ -45,8 +49,11 @@ if [[ -n $pace_exe ]]; then
     unset WINEPREFIX
     echo "Wine is not Windows: its timers count whole milliseconds, and it draws through X11."
     printf '%-44s %8s %8s\n' "tree (100,500)-(200,500): time / pause" Linux Windows
-    join "$WORK/pace-linux.txt" "$WORK/pace-windows.txt" |
+    join <(grep '^pace_' "$WORK/pace-linux.txt" | sort) <(grep '^pace_' "$WORK/pace-windows.txt" | sort) |
         awk '{ sub("pace_", "", $1); printf "%-44s %8.3f %8.3f\n", "  at " $1 " ms", $2, $3 }'
+    printf '%-44s %8s %8s\n' "the element and the wait alone, ms" Linux Windows
+    join <(grep -v '^pace_' "$WORK/pace-linux.txt" | sort) <(grep -v '^pace_' "$WORK/pace-windows.txt" | sort) |
+        awk '{ printf "%-44s %8.4f %8.4f\n", "  " $1, $2, $3 }'
 else
     echo "skipped: no Windows build with bench_pace.exe (make windows)"
 fi
@@ -97,7 +104,8 @@ FIGURES
 
 # Each goal with its figure from this run: the program against its floor
 # (at most 1.5 times), the start-up against the plain Qt window with the
-# same controls (at most 1.1 times), the pace against what it was (X11).
+# same controls (at most 1.1 times), an element's time to the screen against
+# the plain client's (at most 0.2 ms more), the pace and the wait (X11).
 echo
 echo "== the goals"
 ratio() { awk -v a="$(figure "$1" "$3")" -v b="$(figure "$2" "$3")" 'BEGIN { if (a && b) printf "%.2f", a / b; else printf "-" }'; }
@@ -108,9 +116,23 @@ goal "Wayland, tree, loop: program / plain wl_shm client" "$(ratio tree tree_flo
 goal "Wayland, diagonal, loop: program / plain wl_shm client" "$(ratio window_region window_region_floor "$WORK/weston.txt")" "<= 1.5"
 goal "start-up: program / plain Qt window with the controls" \
     "$(ratio orvane_tree_median_ms qt_window_with_controls_median_ms "$WORK/startup.txt")" "<= 1.1 (medians)"
-goal "X11, pace at 1 ms: time per element / pause" "$(figure pace_1 "$WORK/pace-linux.txt")" "no worse than before (1.04)"
-goal "X11, pace at 10 ms: time per element / pause" "$(figure pace_10 "$WORK/pace-linux.txt")" "no worse than before (1.013)"
+difference() { awk -v a="$(figure "$1" "$3")" -v b="$(figure "$2" "$3")" 'BEGIN { if (a != "" && b != "") printf "%.3f", (a - b) / 1000; else printf "-" }'; }
+goal "X11, promptness at 1 ms: program - floor, ms (medians)" \
+    "$(difference prompt_1_median prompt_1_floor_median "$WORK/prompt.txt")" "<= 0.2 ms"
+goal "X11, promptness at 10 ms: program - floor, ms (medians)" \
+    "$(difference prompt_10_median prompt_10_floor_median "$WORK/prompt.txt")" "<= 0.2 ms"
+goal "X11, pace at 1 ms: time per element / pause" "$(figure pace_1 "$WORK/pace-linux.txt")" "<= 1.01"
+goal "X11, pace at 10 ms: time per element / pause" "$(figure pace_10 "$WORK/pace-linux.txt")" "<= 1.002"
+for pause in 1 10; do
+    goal "X11, the wait at $pause ms alone: shortest, ms" "$(figure "wait_shortest_$pause" "$WORK/pace-linux.txt")" ">= $pause"
+    goal "X11, the wait at $pause ms alone: mean, ms" "$(figure "wait_mean_$pause" "$WORK/pace-linux.txt")" \
+        "<= $(awk -v p="$pause" 'BEGIN { printf "%.3f", p + 0.02 }')"
+done
 if [[ -s $WORK/pace-windows.txt ]]; then
     goal "Windows under Wine, pace at 1 ms" "$(figure pace_1 "$WORK/pace-windows.txt")" "no slower than before"
     goal "Windows under Wine, pace at 10 ms" "$(figure pace_10 "$WORK/pace-windows.txt")" "no slower than before"
+    for pause in 1 10; do
+        goal "Windows under Wine, the wait at $pause ms: shortest / mean, ms" \
+            "$(figure "wait_shortest_$pause" "$WORK/pace-windows.txt") / $(figure "wait_mean_$pause" "$WORK/pace-windows.txt")" "(reported)"
+    done
 fi
