@@ -32,9 +32,11 @@ drive() {
 }
 
 # Makes NAME the window system the scenarios drive; a compositor is started
-# in the X server (start_x first).
+# in the X server (start_x first), with an output of SIZE (WIDTHxHEIGHT,
+# 1280x1024 unless told).
+#   use_window_system NAME [SIZE]
 use_window_system() {
-    [[ $1 == x11 ]] || start_compositor "$1" 1280x1024
+    [[ $1 == x11 ]] || start_compositor "$1" "${2:-1280x1024}"
     WINDOW_SYSTEM=$1
 }
 
@@ -55,11 +57,32 @@ expect_first_tree() {
 PIXELS
 }
 
+# The pause field's rectangle on the paper, "LEFT,TOP RIGHT,BOTTOM".
+FIELD_RECT='14,22 156,48'
+
+# Makes the scenarios run the program at scale factor FACTOR
+# (QT_SCALE_FACTOR; 1 for none): the paper is FACTOR times as large in
+# device pixels, the pixels its pictures and presses count in, and the
+# pause field lies elsewhere on it.
+use_scale() {
+    local factor=$1
+    if [[ $factor == 1 ]]; then
+        unset QT_SCALE_FACTOR
+        PAPER_WIDTH=800 PAPER_HEIGHT=600 FIELD_X=80 FIELD_Y=34 FIELD_RECT='14,22 156,48'
+        return
+    fi
+    export QT_SCALE_FACTOR=$factor
+    read -r PAPER_WIDTH PAPER_HEIGHT FIELD_X FIELD_Y FIELD_RECT < <(awk -v f="$factor" 'BEGIN {
+        # The field covers the device pixels of its own, and a pixel more.
+        printf "%d %d %d %d %d,%d %d,%d\n", 800 * f, 600 * f, 80 * f, 34 * f,
+            int(14 * f) - 1, int(22 * f) - 1, int(157 * f + 0.999), int(49 * f + 0.999) }')
+}
+
 # Copies a picture of the paper without the pause field (FILE COPY, COPY
 # any output convert takes), whose caret blinks, and whose frame shows where
 # the focus is.
 without_field() {
-    convert "$1" -fill black -draw 'rectangle 14,22 156,48' "$2"
+    convert "$1" -fill black -draw "rectangle $FIELD_RECT" "$2"
 }
 
 # Prints how many pixels of two pictures of the paper differ, but for the
@@ -67,10 +90,12 @@ without_field() {
 # cannot be compared (convert would compare what two sizes share), why.
 paper_differing() {
     local out
-    out=$(convert "$1" "$2" -fill black -draw 'rectangle 14,22 156,48' -format '%wx%h ' -write info: \
+    out=$(convert "$1" "$2" -fill black -draw "rectangle $FIELD_RECT" -format '%wx%h ' -write info: \
         -metric AE -compare -format '%[distortion]' info: 2>&1) || true
-    if [[ $out =~ ^([0-9]+x[0-9]+)\ ([0-9]+x[0-9]+)\ ([0-9]+)$ && ${BASH_REMATCH[1]} == "${BASH_REMATCH[2]}" ]]; then
-        echo "${BASH_REMATCH[3]}"
+    # A count of a million and more comes as 1.90322e+06.
+    if [[ $out =~ ^([0-9]+x[0-9]+)\ ([0-9]+x[0-9]+)\ ([0-9.]+(e\+[0-9]+)?)$ &&
+        ${BASH_REMATCH[1]} == "${BASH_REMATCH[2]}" ]]; then
+        printf '%.0f\n' "${BASH_REMATCH[3]}"
     else
         echo "not comparable: $out"
     fi
@@ -262,13 +287,22 @@ bottom        400 599 400 519
 '
 
 # Prints the rows picked, one a line: "ROW X1 Y1 X2 Y2", the presses in order.
+# On a larger paper (use_scale) the points of the right half and the lower
+# half keep their distance from the right and the bottom edge.
 edge_rows() {
     local name x y inx iny
     while read -r name x y inx iny; do
         [[ -n $name ]] || continue
         echo "$name-first $x $y $inx $iny"
         echo "$name-second $inx $iny $x $y"
-    done <<<"$EDGE_PRESSES" | awk -v picked="${ORVANE_EDGE_ROWS:-.}" '$1 ~ picked'
+    done <<<"$EDGE_PRESSES" | awk -v picked="${ORVANE_EDGE_ROWS:-.}" -v dx=$((PAPER_WIDTH - 800)) \
+        -v dy=$((PAPER_HEIGHT - 600)) '$1 ~ picked {
+            for (i = 2; i <= 5; i += 2) {
+                if ($i >= 400) $i += dx
+                if ($(i + 1) >= 300) $(i + 1) += dy
+            }
+            print
+        }'
 }
 
 # What the program asked of the compositor since line $1 of its log that a
@@ -322,7 +356,7 @@ edge_presses() {
     local mode=$1 dir=$2 row x1 y1 x2 y2 attempt how failed=() rows=0
     shift 2
     mkdir -p "$dir"
-    convert -size 800x600 xc:white "$WORK/blank.png"
+    convert -size "${PAPER_WIDTH}x$PAPER_HEIGHT" xc:white "$WORK/blank.png"
     while read -r row x1 y1 x2 y2; do
         rows=$((rows + 1))
         if [[ $mode == record ]]; then

@@ -150,6 +150,7 @@ kwin_start() {
 SWAY_HOME=
 sway_start() {
     SWAY_HOME=$WORK/sway-home
+    rm -rf "$SWAY_HOME"
     mkdir -m 700 "$SWAY_HOME"
     if ((EUID == 0)); then
         chown 65534:65534 "$SWAY_HOME"
@@ -188,7 +189,9 @@ start_compositor() {
     local reason
     reason=$(compositor_unavailable "$1") && skip "$1: $reason"
     COMPOSITOR=$1 OUTPUT_WIDTH=${2%x*} OUTPUT_HEIGHT=${2#*x}
+    # Anew, also for a compositor started again.
     export XDG_RUNTIME_DIR=$WORK/runtime-$COMPOSITOR
+    rm -rf "$XDG_RUNTIME_DIR"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     "${COMPOSITOR}_start"
     poll 30 compositor_up || fail "$COMPOSITOR did not start"
@@ -396,7 +399,7 @@ wayland_press() {
 # text it holds is not; weston has no primary selection). The texts typed
 # here are short.
 wayland_type_pause() {
-    wayland_press 80 34
+    wayland_press "$FIELD_X" "$FIELD_Y"
     xdotool key End key --repeat 16 --delay 5 BackSpace type -- "$1"
 }
 wayland_paper_shot() {

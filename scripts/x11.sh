@@ -83,13 +83,18 @@ click_at() {
     xdotool mousemove --window "$win" "$x" "$y" click "$button"
 }
 
+# A point of the pause field, in the paper's pixels (device pixels: at a
+# scale factor, see use_scale in scripts/scenario.sh, it moves).
+FIELD_X=80
+FIELD_Y=34
+
 # Types TEXT into the pause field of the program's window WIN, in place of
 # what the field holds. (A window shown a moment ago can still refuse the
 # focus on a loaded machine.)
 #   type_pause_into WIN TEXT
 type_pause_into() {
     poll 10 xdotool windowfocus "$1" 2>/dev/null || fail "the window $1 takes no keyboard focus"
-    click_at "$1" 80 34
+    click_at "$1" "$FIELD_X" "$FIELD_Y"
     xdotool key ctrl+a type -- "$2"
 }
 
