@@ -22,7 +22,7 @@ GENERATOR   := -G Ninja
 WERROR      := $(if $(CI),-DORVANE_WERROR=ON,)
 
 .PHONY: all help setup setup-run build run test bench format lint tidy fuzz fuzz-build icons screenshot \
-        package setup-windows windows test-windows setup-arm64 arm64 test-arm64
+        package setup-windows windows test-windows setup-arm64 arm64 test-arm64 test-debian13
 
 # A bare make: the set-up of `make test` (it names what it installs), and
 # the build, without running the tests.
@@ -41,6 +41,7 @@ help:
 	@echo 'make test-windows   its tests under Wine'
 	@echo 'make arm64          the program and package for Linux on arm64, $(BUILD_ARM64)/'
 	@echo 'make test-arm64     its tests through the emulator'
+	@echo 'make test-debian13  make test in a minimal Debian 13 kept in the cache (needs root or sudo)'
 	@echo 'make icons          draws the icons into icons/'
 	@echo 'make screenshot     takes docs/screenshot.png anew'
 	@echo 'make format         formats the C++ sources as .clang-format says'
@@ -189,3 +190,9 @@ arm64: setup-arm64
 # machine's X servers and compositor; the package's checks.
 test-arm64: arm64
 	ctest --test-dir $(BUILD_ARM64) --output-on-failure -j $(JOBS)
+
+# make test in a minimal Debian 13, made with debootstrap once and kept in
+# the cache, with a copy of this working tree; its servers in namespaces of
+# their own (scripts/debian13.sh).
+test-debian13:
+	JOBS=$(JOBS) scripts/debian13.sh

@@ -6,11 +6,12 @@
 # what it installs, in one line. On a system without apt-get it only says
 # so: install the equivalents by hand. Names that Debian 12, Debian 13 and
 # Ubuntu 24.04 all have.
-#   setup.sh [run|test|windows|arm64]
+#   setup.sh [run|test|windows|arm64|debian13]
 # run (the default): building and running the program; test: besides, the
 # tests, benchmarks and packaging; windows: besides, the Windows build and
 # its tests; arm64: besides, the arm64 build (Debian's multiarch packages
-# for arm64 beside the native ones) and the emulator its tests run in.
+# for arm64 beside the native ones) and the emulator its tests run in;
+# debian13: making the minimal Debian 13 that `make test-debian13` runs in.
 set -euo pipefail
 
 run_packages=(
@@ -64,13 +65,19 @@ arm64_packages=(
     # Qt's Wayland platform for the arm64 program, and the emulator
     qt6-wayland:arm64 qt6-wayland-dev:arm64 qemu-user
 )
+debian13_packages=(
+    # a minimal Debian 13 made from the archive apt uses, and the tools that
+    # run the tests in namespaces of their own (unshare, ip)
+    debootstrap util-linux iproute2
+)
 case ${1:-run} in
 run) packages=("${run_packages[@]}") purpose="building and running the program" ;;
 test) packages=("${run_packages[@]}" "${test_packages[@]}")
     purpose="building the program, its tests, benchmarks and packages" ;;
 windows) packages=("${windows_packages[@]}") purpose="the Windows build and its tests under Wine" ;;
 arm64) packages=("${arm64_packages[@]}") purpose="the arm64 build and its emulator" ;;
-*) echo "setup: usage: setup.sh [run|test|windows|arm64]" >&2; exit 2 ;;
+debian13) packages=("${debian13_packages[@]}") purpose="making a minimal Debian 13 to test in" ;;
+*) echo "setup: usage: setup.sh [run|test|windows|arm64|debian13]" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
