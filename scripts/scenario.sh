@@ -308,8 +308,8 @@ edge_rows() {
 # What the program asked of the compositor since line $1 of its log that a
 # press on the paper should not have caused.
 frame_requests() {
-    tail -n +"$1" "$WORK/app.log" | { grep -oE 'xdg_toplevel@[0-9]+\.(move|resize|show_window_menu)\(' || true; } |
-        sed -E 's/@[0-9]+//; s/\($//' | sort | uniq -c | awk '{ printf "%s%s x %d", (NR > 1 ? ", " : ""), $2, $1 }'
+    tail -n +"$1" "$WORK/app.log" | { grep -oE 'xdg_toplevel[@#][0-9]+\.(move|resize|show_window_menu)\(' || true; } |
+        sed -E 's/[@#][0-9]+//; s/\($//' | sort | uniq -c | awk '{ printf "%s%s x %d", (NR > 1 ? ", " : ""), $2, $1 }'
 }
 
 # Presses at (X1,Y1) and then at (X2,Y2), with the paper's picture before

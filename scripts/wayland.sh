@@ -257,13 +257,14 @@ output_shot() {
 # A compositor follows the pointer from the moment it enters its output,
 # and a pointer that was there before it started is not seen (weston): the
 # pointer leaves and comes back over the window until the program is told
-# it is there.
+# it is there. (WAYLAND_DEBUG names an object interface@id before
+# libwayland 1.23, interface#id from it: the patterns here take both.)
 pointer_entered() {
     pointer_out
     sleep 0.1
     pointer_to "$@"
     sleep 0.2
-    grep -q 'wl_pointer@[0-9]*\.enter(' "$WORK/app.log"
+    grep -q 'wl_pointer[@#][0-9]*\.enter(' "$WORK/app.log"
 }
 
 # The paper's size in the output's pixels: 800 x 600, times the program's
@@ -348,7 +349,7 @@ find_paper() {
 
 # The presses of the left button the program was told of.
 presses_seen() {
-    grep -c 'wl_pointer@[0-9]*\.button([0-9]*, [0-9]*, 272, 1)' "$WORK/app.log" || true
+    grep -c 'wl_pointer[@#][0-9]*\.button([0-9]*, [0-9]*, 272, 1)' "$WORK/app.log" || true
 }
 
 # Grows a tiny tree at the middle of the output, where every compositor
@@ -408,8 +409,8 @@ wayland_paper_shot() {
 }
 # A box is up from its title on until its surface is destroyed.
 wayland_box_up() {
-    awk '/-> xdg_toplevel@[0-9]+\.set_title\("orvane_tree"\)/ { match($0, /xdg_toplevel@[0-9]+/); up[substr($0, RSTART, RLENGTH)] = 1 }
-         /-> xdg_toplevel@[0-9]+\.destroy\(\)/ { match($0, /xdg_toplevel@[0-9]+/); delete up[substr($0, RSTART, RLENGTH)] }
+    awk '/-> xdg_toplevel[@#][0-9]+\.set_title\("orvane_tree"\)/ { match($0, /xdg_toplevel[@#][0-9]+/); up[substr($0, RSTART, RLENGTH)] = 1 }
+         /-> xdg_toplevel[@#][0-9]+\.destroy\(\)/ { match($0, /xdg_toplevel[@#][0-9]+/); delete up[substr($0, RSTART, RLENGTH)] }
          END { for (id in up) exit 0; exit 1 }' "$WORK/app.log"
 }
 # Clicks on the error box's icon, the only red on the output: pure red

@@ -51,8 +51,8 @@ first_tree_as_on_x11() {
     # loaded machine slows the drawing, not the compositor's frames, and so
     # can take more, but hardly more than the frames the compositor said
     # were done meanwhile (a few commits, the pointer's, wait for none).
-    commits=$(tail -n +"$before" "$WORK/app.log" | grep -c 'wl_surface@[0-9]*\.commit()' || true)
-    frames=$(tail -n +"$before" "$WORK/app.log" | grep -c 'wl_callback@[0-9]*\.done(' || true)
+    commits=$(tail -n +"$before" "$WORK/app.log" | grep -c 'wl_surface[@#][0-9]*\.commit()' || true)
+    frames=$(tail -n +"$before" "$WORK/app.log" | grep -c 'wl_callback[@#][0-9]*\.done(' || true)
     ((commits < 125 || commits <= frames + 20)) ||
         fail "the tree took $commits commits in $frames frames, more than one for ten elements"
     echo "the first tree: as on X11, in $commits commits ($frames frames done)"
