@@ -110,13 +110,12 @@ bool TWaylandFrame::handleMouse(QWaylandInputDevice* Device, const QPointF& Loca
 
 void TWaylandFrame::Forward(const QPointF& Local, const QPointF& Global, Qt::MouseButtons Buttons,
                             Qt::KeyboardModifiers Modifiers) {
-    QEvent::Type Type = QEvent::MouseMove;
-    Qt::MouseButtons Changed = Buttons & ~FButtons;
-    if (Changed) {
-        Type = QEvent::MouseButtonPress;
-    } else if ((Changed = FButtons & ~Buttons)) {
-        Type = QEvent::MouseButtonRelease;
-    }
+    const Qt::MouseButtons Pressed = Buttons & ~FButtons;
+    const Qt::MouseButtons Released = FButtons & ~Buttons;
+    const Qt::MouseButtons Changed = Pressed ? Pressed : Released;
+    const QEvent::Type Type = Pressed    ? QEvent::MouseButtonPress
+                              : Released ? QEvent::MouseButtonRelease
+                                         : QEvent::MouseMove;
     // One button changes at a time; should more, the lowest is the one.
     const auto Button = static_cast<Qt::MouseButton>(Changed.toInt() & -Changed.toInt());
     // Qt takes the positions in the surface's pixels.

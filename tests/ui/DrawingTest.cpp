@@ -54,7 +54,8 @@ testing::AssertionResult SamePicture(const QImage& Actual, const QImage& Wanted)
 void PaintTree(TCanvas& Canvas, TPoint A, TPoint B, int First = 0, int Count = 1 << 30) {
     int Index = 0;
     GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
-        if (Index++ < First || Index > First + Count)
+        const int This = Index++;
+        if (This < First || This >= First + Count)
             return;
         PaintElement(Canvas, A, B, C, D, E);
     });
