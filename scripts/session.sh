@@ -123,7 +123,17 @@ poll() {
 }
 
 # Starts the program; its output goes to $WORK/app.log.
+# Under LeakSanitizer the program unwinds fully: Qt's libraries keep no frame
+# pointers, so a short stack of what they allocate ends in them, without
+# the function or library the suppressions (tests/sanitizers/lsan.supp)
+# name; and Qt may unload a plugin before the leaks are reported.
+full_leak_stacks() {
+    [[ -n ${LSAN_OPTIONS:-} && $LSAN_OPTIONS != *fast_unwind_on_malloc=0* ]] &&
+        export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
+    return 0
+}
 start_app() {
+    full_leak_stacks
     spawn "$@" >"$WORK/app.log" 2>&1
     APP_PID=$SPAWNED_PID
 }

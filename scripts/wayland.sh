@@ -362,22 +362,12 @@ tiny_tree_found() {
     find_paper
 }
 
-# Under LeakSanitizer, full stacks for a Wayland client: they name the
-# libraries whose leaks the suppressions list (see tests/sanitizers/lsan.supp),
-# also where Qt has unloaded a plugin before the leaks are reported.
-full_leak_stacks() {
-    [[ -n ${LSAN_OPTIONS:-} && $LSAN_OPTIONS != *fast_unwind_on_malloc=0* ]] &&
-        export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
-    return 0
-}
-
 # Starts the program on COMPOSITOR and finds its paper, which shows the
 # form's colour until a first tree turns it white. On a busy machine the
 # first presses may come before the window takes them: tiny trees until the
 # paper is found, and a press that started a base is followed by one that
 # ends it.
 wayland_start_app() {
-    full_leak_stacks
     QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client start_app "$@"
     poll 30 grep -q 'set_title("Orvane Tree")' "$WORK/app.log" || fail "no window on $COMPOSITOR"
     poll 20 pointer_entered $((OUTPUT_WIDTH / 2)) $((OUTPUT_HEIGHT / 2)) ||
