@@ -88,33 +88,66 @@ grep -qE '__[a-z]+_chk@' <<<"$symbols" || fail "the program has no fortified fun
 # not even a hint.
 out=$(desktop-file-validate "$root/usr/share/applications/$id.desktop" 2>&1 || true)
 [[ -z $out ]] || fail "desktop entry: $out"
-appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$work/as.log" 2>&1 ||
-    fail "metainfo: $(cat "$work/as.log")"
-grep -qE '^[EWI]:' "$work/as.log" && fail "metainfo: $(cat "$work/as.log")"
-lintian -I --fail-on error,warning,info "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
-grep -qE '^[EWI]:' "$work/lintian.log" && fail "lintian: $(cat "$work/lintian.log")"
+# The metainfo and lintian's overrides are kept for Debian 12's AppStream
+# 0.16 and lintian 2.116. AppStream 1.0 (Debian 13) wants a <developer> in
+# place of <developer_name>, which 0.16 does not know, and lintian 2.122
+# validates the metainfo with it and no longer finds the caption's spelling
+# that the override answers: no files satisfy both. With other releases
+# those checks are skipped, and the result says so.
+skipped=()
+appstream=$(appstreamcli --version | sed -nE 's/.*version:? ([0-9]+\.[0-9]+).*/\1/Ip')
+if [[ $appstream == 0.16 ]]; then
+    appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$work/as.log" 2>&1 ||
+        fail "metainfo: $(cat "$work/as.log")"
+    grep -qE '^[EWI]:' "$work/as.log" && fail "metainfo: $(cat "$work/as.log")"
+else
+    skipped+=("the metainfo's validation (kept for AppStream 0.16; this is $appstream)")
+fi
+lintian=$(lintian --version | sed -nE 's/.* v?([0-9]+\.[0-9]+).*/\1/p')
+if [[ $lintian == 2.116 ]]; then
+    lintian -I --fail-on error,warning,info "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+    grep -qE '^[EWI]:' "$work/lintian.log" && fail "lintian: $(cat "$work/lintian.log")"
+else
+    skipped+=("lintian (kept for lintian 2.116; this is $lintian)")
+fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6; do
     grep -q "$lib" <<<"$depends" || fail "does not depend on $lib: $depends"
 done
+# The architecture built for: this machine's, or the cross build's.
+arch=$(dpkg --print-architecture)
+[[ -n $toolchain ]] && arch=$(dpkg-architecture -t "$(basename "$toolchain" .cmake)" -qDEB_HOST_ARCH 2>/dev/null)
 # The program takes Qt's private interface, which holds within a release:
-# it needs the very Qt release it was built with.
-qt=$(dpkg-query -W -f='${Version}' "qt6-base-dev:$(dpkg --print-architecture)")
-grep -qF "qt6-base-abi (= ${qt%%+*})" <<<"$depends" ||
-    fail "does not depend on Qt's private ABI of release ${qt%%+*}: $depends"
-# So does its Wayland frame, of Qt's Wayland client: a later release breaks it.
-grep -qF "libqt6waylandclient6 (>= ${qt%%+*})" <<<"$depends" ||
-    fail "does not depend on Qt's Wayland client of release ${qt%%+*}: $depends"
-[[ $(dpkg-deb -f "$deb" Breaks) == "libqt6waylandclient6 (>= "*"~)" ]] ||
-    fail "does not break with a later release of Qt's Wayland client: $(dpkg-deb -f "$deb" Breaks)"
+# it needs the very Qt release it was built with, through the package that
+# names that release's private interface, which Qt's core library provides
+# (qt6-base-abi on Debian 12, qt6-base-private-abi on Debian 13).
+qt=$(dpkg-query -W -f='${Version}' "qt6-base-dev:$arch")
+qt=${qt%%+*}
+qt=${qt%%-*}
+provided() { # the ABI packages, "NAME (= VERSION)", that the packages matching $1 provide
+    dpkg-query -W -f='${Provides}\n' "$1" 2>/dev/null | tr ',' '\n' | sed -nE 's/^ *([a-z0-9-]+-abi \(= [^)]*\)).*/\1/p'
+}
+base_abi=$(provided "libqt6core6*:$arch" | head -n 1)
+[[ -n $base_abi ]] || fail "Qt's core library names no ABI package of its release"
+grep -qF "$base_abi" <<<"$depends" || fail "does not depend on Qt's private ABI, $base_abi: $depends"
+# So does its Wayland frame, of Qt's Wayland client: where the library names
+# its private interface's release (Debian 13), the package depends on that;
+# elsewhere on this release of it, and a later one breaks it.
+client_abi=$(provided "libqt6waylandclient6:$arch" | head -n 1)
+if [[ -n $client_abi ]]; then
+    grep -qF "$client_abi" <<<"$depends" ||
+        fail "does not depend on the private ABI of Qt's Wayland client, $client_abi: $depends"
+else
+    grep -qF "libqt6waylandclient6 (>= $qt)" <<<"$depends" ||
+        fail "does not depend on Qt's Wayland client of release $qt: $depends"
+    [[ $(dpkg-deb -f "$deb" Breaks) == "libqt6waylandclient6 (>= "*"~)" ]] ||
+        fail "does not break with a later release of Qt's Wayland client: $(dpkg-deb -f "$deb" Breaks)"
+fi
 # Each package it depends on named once.
 twice=$(tr ',' '\n' <<<"$depends" | awk '{print $1}' | sort | uniq -d)
 [[ -z $twice ]] || fail "Depends names $twice more than once: $depends"
 [[ $(dpkg-deb -f "$deb" Package) == orvane-tree ]] || fail "package name"
-# The architecture built for: this machine's, or the cross build's.
-arch=$(dpkg --print-architecture)
-[[ -n $toolchain ]] && arch=$(dpkg-architecture -t "$(basename "$toolchain" .cmake)" -qDEB_HOST_ARCH 2>/dev/null)
 [[ $(dpkg-deb -f "$deb" Architecture) == "$arch" ]] || fail "the package is for $(dpkg-deb -f "$deb" Architecture), not $arch"
 for recommended in qt6-wayland qt6-translations-l10n; do
     grep -q "$recommended" <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "does not recommend $recommended"
@@ -125,3 +158,6 @@ extra=$(dpkg-deb -c "$deb" | awk '{print $NF}' |
     grep -v '/$' || true)
 [[ -z $extra ]] || fail "unexpected files: $extra"
 echo "PASS: $(basename "$deb"), depends: $depends"
+for check in "${skipped[@]}"; do
+    echo "SKIPPED: $check"
+done
