@@ -16,6 +16,9 @@
 #   box_up                    whether the error box is up
 #   answer_box                presses its OK
 #   request_close             asks the window system to close the window
+#   close_held_back LINE      whether the window system kept the close request
+#                             made since line LINE of the program's log from
+#                             the window, behind a modal box
 # Adding a Wayland compositor is adding its driver in scripts/wayland.sh.
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/wayland.sh"
@@ -209,10 +212,21 @@ tree_box_close() {
     during)
         poll "$seconds" drive box_up || fail "no error box after the press"
         sleep 0.3
+        local since
+        since=$(($(wc -l <"$WORK/app.log") + 1))
         drive request_close
         sleep 0.5
         app_alive || fail "the program ended while its error box was up"
         drive answer_box
+        # A compositor may give the window behind a modal box no pointer
+        # events (mutter 48, for the box Qt 6.8 declares modal): the close
+        # request never reached the program, so the user closes the window
+        # once the box is answered.
+        if drive close_held_back "$since"; then
+            poll "$seconds" eval '! drive box_up' || fail "the error box did not close"
+            echo "on $WINDOW_SYSTEM the window behind the modal box took no pointer: closed after the box"
+            drive request_close
+        fi
         ;;
     after)
         poll "$seconds" drive box_up || fail "no error box after the press"

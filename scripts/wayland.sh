@@ -426,6 +426,14 @@ wayland_answer_box() {
     xdotool key Return
 }
 wayland_request_close() { "${COMPOSITOR}_close"; }
+# The close request is a click on the window's frame: the compositor kept it
+# from the window when the program declared its box modal to it (Qt 6.8
+# does, through xdg_dialog_v1) and no press reached the program since line
+# $1 of its log.
+wayland_close_held_back() {
+    grep -qE -- '-> xdg_dialog_v1[@#][0-9]+\.set_modal\(' "$WORK/app.log" &&
+        ! tail -n +"$1" "$WORK/app.log" | grep -q 'wl_pointer[@#][0-9]*\.button([0-9]*, [0-9]*, 272, 1)'
+}
 
 # Clicks a button of the window's frame at X, Y of the paper. A frame acts
 # on a click only where the pointer was seen to hover first; on a busy

@@ -136,3 +136,5 @@ x11_answer_box() {
     xdotool key Return
 }
 x11_request_close() { "${X11_CLOSE[@]}" "$X11_WINDOW"; }
+# The request is a message to the window, which no box holds back.
+x11_close_held_back() { return 1; }
