@@ -99,6 +99,16 @@ busy_ns() {
     echo $((ran + waited))
 }
 
+# Whether the program (APP_PID) is at rest: over a tenth of a second it
+# was running or ready to run for under a tenth of that time.
+at_rest() {
+    local busy since=${EPOCHREALTIME/[.,]/}
+    busy=$(busy_ns "${APP_PID:-0}")
+    sleep 0.1
+    busy=$(($(busy_ns "${APP_PID:-0}") - busy))
+    ((busy * 10 <= (${EPOCHREALTIME/[.,]/} - since) * 1000))
+}
+
 # Asks for a command (a string, evaluated) to be run at the end.
 at_exit() {
     AT_EXIT+=("$1")

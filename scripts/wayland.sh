@@ -378,6 +378,11 @@ wayland_start_app() {
         wayland_press 400 300
         sleep 1
     fi
+    # The trees grown here read the pause field as they grow, and the next
+    # step may be to type into it. A press while mutter still moves the
+    # window it shows makes a large tree, which under the sanitizers grows
+    # for seconds.
+    poll 30 at_rest || fail "the trees at the middle of $COMPOSITOR's output did not stop growing"
 }
 # (Without xdotool's pause of a tenth of a second after the click: what
 # comes next reaches the compositor after it all the same.)
