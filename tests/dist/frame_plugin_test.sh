@@ -5,10 +5,12 @@
 # one that cannot be loaded in its place (its folder kept), it says so in
 # one line and goes on with Qt's frame. Installs the build into a folder of
 # its own (DESTDIR); the build's own install manifest is kept as it was.
-#   frame_plugin_test.sh BUILD_DIR
+# EMULATOR runs a cross build's program (qemu-user for arm64).
+#   frame_plugin_test.sh BUILD_DIR [EMULATOR]
 # shellcheck source=SCRIPTDIR/../../scripts/wayland.sh
 source "$(dirname "$0")/../../scripts/wayland.sh"
 build=$1
+read -r -a emulator <<<"${2:-}"
 reason=$(compositor_unavailable weston) && skip "weston: $reason"
 
 manifest=$build/install_manifest.txt
@@ -34,7 +36,7 @@ OWN_FRAME='set_window_geometry(0, 0, 808, 632)'
 # Starts the installed program, waits for its window's size, and ends it;
 # the lines it wrote but for the protocol's are in $WORK/said.
 run_installed() {
-    QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client start_app "$program"
+    QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client start_app "${emulator[@]}" "$program"
     poll 30 grep -q 'set_window_geometry(' "$WORK/app.log" || fail "$1: no window came up"
     app_alive || fail "$1: the program ended"
     stop "$APP_PID"
