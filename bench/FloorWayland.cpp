@@ -7,10 +7,19 @@
 // last commit. Prints, for each round, nanoseconds per element for the loop
 // and until the compositor has the last commit:
 //   loop NS screen NS
-//   bench_floor_wayland AX AY BX BY [ROUNDS]   (on a compositor: WAYLAND_DISPLAY)
+// Given a pause, a number of elements and the X window of the compositor's
+// output (a compositor inside an X server), it measures promptness instead:
+// the first ELEMENTS elements, each painted, then the pause waited to a
+// deadline, then the events and a commit as above. Prints, for each round,
+// the elements not seen and the microseconds from each element's painting
+// to the output showing it (Promptness.h):
+//   prompt MISSED US US ...
+//   bench_floor_wayland AX AY BX BY [ROUNDS [PAUSE ELEMENTS XID]]
+//       (on a compositor: WAYLAND_DISPLAY; for promptness in an X server: DISPLAY)
 
 #include "FloorPaint.h"
 #include "Growth.h"
+#include "Promptness.h"
 
 #include "xdg-shell-client-protocol.h"
 
@@ -170,11 +179,73 @@ const wl_registry_listener RegistryListener = {
     },
     [](void*, wl_registry*, std::uint32_t) {}};
 
+// The rounds of promptness: the first Elements elements of the tree at
+// Pause milliseconds, watched on the compositor's output Output.
+template <class TShowWhole>
+int Promptness(TClient& Client, TPoint A, TPoint B, int Rounds, int Pause, int Elements,
+               std::uint32_t Output, TShowWhole ShowWhole) {
+    // The drawing shown whole first: its place on the output.
+    const std::vector<TScreenSample> Drawn = ImageSamples(Client.Image, A, B, Elements);
+    ShowWhole();
+    for (int I = 0; I < 30; ++I) { // the compositor's next frames
+        Client.TakeEvents();
+        SleepUntil(TPromptClock::now() + std::chrono::milliseconds(10));
+    }
+    const std::optional<std::pair<int, int>> At = FindOffset(Output, Drawn);
+    if (!At) {
+        std::fprintf(stderr, "bench_floor_wayland: the window is not on the compositor's output\n");
+        return 1;
+    }
+    const std::vector<TScreenSample> Samples = Moved(Drawn, *At);
+
+    for (int Round = 0; Round < Rounds; ++Round) {
+        Client.Image.Clear();
+        ShowWhole();
+        TScreenWatcher Watcher(Output, Samples);
+        if (!Watcher.Start())
+            return 1;
+        std::vector<TPromptClock::time_point> Painted(static_cast<std::size_t>(Elements));
+        int Index = 0;
+        GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
+            if (Index >= Elements)
+                return;
+            const auto Now = TPromptClock::now();
+            Painted[static_cast<std::size_t>(Index++)] = Now;
+            const TRect Box = Client.Image.Paint(A, B, C, D, E);
+            if (Box.Right > Box.Left)
+                Client.Changed(Box);
+            if (Pause > 0)
+                SleepUntil(Now + std::chrono::milliseconds(Pause));
+            else
+                sched_yield();
+            Client.TakeEvents();
+            Client.CommitIfReady();
+        });
+        const auto Until = TPromptClock::now() + std::chrono::seconds(2);
+        while (!Watcher.AllSeen() && TPromptClock::now() < Until) {
+            Client.CommitIfReady();
+            wl_display_flush(Client.Display);
+            pollfd Fd{wl_display_get_fd(Client.Display), POLLIN, 0};
+            poll(&Fd, 1, 1);
+            Client.TakeEvents();
+        }
+        const auto Seen = Watcher.Stop();
+        int Missed = 0;
+        const std::vector<double> Us = PromptnessUs(Watcher, Seen, Painted, Missed);
+        std::printf("prompt %d", Missed);
+        for (const double U : Us)
+            std::printf(" %.1f", U);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s AX AY BX BY [ROUNDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s AX AY BX BY [ROUNDS [PAUSE ELEMENTS XID]]\n", argv[0]);
         return 2;
     }
     const TPoint A{std::atoi(argv[1]), std::atoi(argv[2])};
@@ -222,12 +293,8 @@ int main(int argc, char* argv[]) {
     while (!Client.Configured && wl_display_dispatch(Client.Display) >= 0) {
     }
 
-    long Elements = 0;
-    GrowTree(A, B, [&](TPoint, TPoint, TPoint, TPoint, TPoint) { ++Elements; });
-    using Clock = std::chrono::steady_clock;
-    for (int Round = 0; Round < Rounds; ++Round) {
-        // A white paper on the screen, and every buffer white, to begin with.
-        Client.Image.Clear();
+    // The image shown whole, and every buffer brought up to it.
+    const auto ShowWhole = [&] {
         Client.Changed({0, 0, Width, Height});
         while (Client.Uncommitted.Count > 0 || Client.FramePending ||
                std::any_of(Client.Buffer.begin(), Client.Buffer.end(),
@@ -246,6 +313,18 @@ int main(int argc, char* argv[]) {
                 wl_display_dispatch(Client.Display);
         }
         wl_display_roundtrip(Client.Display);
+    };
+    if (argc > 8)
+        return Promptness(Client, A, B, Rounds, std::atoi(argv[6]), std::atoi(argv[7]),
+                          static_cast<std::uint32_t>(std::strtoul(argv[8], nullptr, 0)), ShowWhole);
+
+    long Elements = 0;
+    GrowTree(A, B, [&](TPoint, TPoint, TPoint, TPoint, TPoint) { ++Elements; });
+    using Clock = std::chrono::steady_clock;
+    for (int Round = 0; Round < Rounds; ++Round) {
+        // A white paper on the screen, and every buffer white, to begin with.
+        Client.Image.Clear();
+        ShowWhole();
 
         const auto Start = Clock::now();
         GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {

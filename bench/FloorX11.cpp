@@ -22,8 +22,6 @@
 #include <xcb/xcbext.h> // xcb_poll_for_reply
 
 #include <sched.h>
-#include <sys/prctl.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -110,37 +108,11 @@ TRect LastChangingBox(TPoint A, TPoint B) {
     return Last;
 }
 
-// Waits to Deadline on the monotonic clock, with the thread's timer slack at
-// its least, as the program's pause does.
-void SleepUntil(TPromptClock::time_point Deadline) {
-    const auto Since = Deadline.time_since_epoch();
-    const auto Seconds = std::chrono::duration_cast<std::chrono::seconds>(Since);
-    const timespec At{static_cast<time_t>(Seconds.count()),
-                      static_cast<long>((Since - Seconds).count())};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &At, nullptr) != 0) {
-    }
-}
-
 // The rounds of promptness: the first Elements elements of the tree at
 // Pause milliseconds.
 int Promptness(TClient& Client, TPoint A, TPoint B, int Rounds, int Pause, int Elements) {
-    // libstdc++'s steady clock is the monotonic clock the sleep waits on.
-    static_assert(TPromptClock::is_steady);
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     TFloorImage Image(Width, Height);
-    TOnceChanged Changes(Width, Height);
-    const auto Pixel = [&](int X, int Y) { return Image.Row(Y)[X]; };
-    int Index = 0;
-    GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
-        if (Index >= Elements)
-            return;
-        const TRect Box = Image.Box(A, B, C, D, E);
-        Changes.Before(Box, Pixel);
-        Image.Paint(A, B, C, D, E);
-        Changes.After(Index++, Box, Pixel);
-    });
-    const std::vector<TScreenSample> Samples =
-        Changes.Samples(Elements, 0, 0, [](int, int) { return false; });
+    const std::vector<TScreenSample> Samples = ImageSamples(Image, A, B, Elements);
 
     for (int Round = 0; Round < Rounds; ++Round) {
         Image.Clear();
@@ -173,7 +145,7 @@ int Promptness(TClient& Client, TPoint A, TPoint B, int Rounds, int Pause, int E
             Outstanding = xcb_get_input_focus(Client.C);
             xcb_flush(Client.C);
         };
-        Index = 0;
+        int Index = 0;
         GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
             if (Index >= Elements)
                 return;

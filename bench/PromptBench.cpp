@@ -8,7 +8,14 @@
 // program and the plain client take turns; the times of all rounds are
 // pooled. Prints the median and the 90th percentile of each, and with
 // --figures FILE writes them as "prompt_PAUSE_median US" and the like.
+// On Wayland, with --watch and the X window of a compositor's output in the
+// same X server (weston's X11 back end), the same from painting to the
+// compositor's frame showing it, beside the plain wl_shm client
+// (bench_floor_wayland), which commits what it gathered when a buffer is
+// free and no frame is pending.
 //   bench_prompt [--figures FILE]   (on an X server: DISPLAY)
+//   bench_prompt --watch XID [--figures FILE]
+//       (QT_QPA_PLATFORM=wayland, on a compositor inside the X server)
 //
 // The benchmark grows the tree itself, through the program's DrawElement,
 // to know when each element is painted: the press handler does no more
@@ -29,12 +36,17 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The compositor's output window, on Wayland; 0 on X11, where the program's
+// own window is watched.
+std::uint32_t Output = 0;
 
 // The samples of the program's paper: its drawing repeated in an image of
 // the paper's size, as its canvas paints.
@@ -60,7 +72,9 @@ std::vector<TScreenSample> ProgramSamples(int Elements) {
     for (const QWidget* Control : frmMain->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (Control != frmMain->imgPaper && Control->isVisible())
             Covered += Control->geometry();
-    const QPoint Offset = frmMain->imgPaper->mapTo(frmMain, QPoint(0, 0));
+    // On Wayland the compositor places the window: the offset is found on
+    // its output (Promptness.h's FindOffset).
+    const QPoint Offset = Output ? QPoint(0, 0) : frmMain->imgPaper->mapTo(frmMain, QPoint(0, 0));
     return Changes.Samples(Elements, Offset.x(), Offset.y(),
                            [&](int X, int Y) { return Covered.contains(Offset + QPoint(X, Y)); });
 }
@@ -81,7 +95,7 @@ bool ProgramRound(const std::vector<TScreenSample>& Samples, int Pause, int Elem
     frmMain->lbledtSpeed->setText(QString::number(Pause));
     ClearPaper();
     Settle(50);
-    TScreenWatcher Watcher(static_cast<std::uint32_t>(frmMain->winId()), Samples);
+    TScreenWatcher Watcher(Output ? Output : static_cast<std::uint32_t>(frmMain->winId()), Samples);
     if (!Watcher.Start())
         return false;
     std::vector<TPromptClock::time_point> Painted(static_cast<std::size_t>(Elements));
@@ -107,10 +121,15 @@ bool FloorRound(int Pause, int Elements, std::vector<double>& Us, int& Missed) {
     const QPoint At = frmMain->geometry().topRight() + QPoint(100, 0);
     QProcess Floor;
     Floor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    Floor.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_floor_x11"),
-                {QString::number(TreeA.X), QString::number(TreeA.Y), QString::number(TreeB.X),
-                 QString::number(TreeB.Y), QStringLiteral("1"), QString::number(At.x()),
-                 QString::number(At.y()), QString::number(Pause), QString::number(Elements)});
+    const QStringList Base{QString::number(TreeA.X), QString::number(TreeA.Y),
+                           QString::number(TreeB.X), QString::number(TreeB.Y), QStringLiteral("1")};
+    const QStringList Prompt{QString::number(Pause), QString::number(Elements)};
+    if (Output)
+        Floor.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_floor_wayland"),
+                    Base + Prompt + QStringList{QString::number(Output)});
+    else
+        Floor.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_floor_x11"),
+                    Base + QStringList{QString::number(At.x()), QString::number(At.y())} + Prompt);
     if (!Floor.waitForFinished(120000) || Floor.exitStatus() != QProcess::NormalExit ||
         Floor.exitCode() != 0)
         return false;
@@ -130,7 +149,10 @@ int main(int argc, char* argv[]) {
     for (int I = 1; I + 1 < argc; ++I)
         if (std::strcmp(argv[I], "--figures") == 0)
             FiguresPath = argv[I + 1];
-    qputenv("QT_QPA_PLATFORM", "xcb");
+        else if (std::strcmp(argv[I], "--watch") == 0)
+            Output = static_cast<std::uint32_t>(std::strtoul(argv[I + 1], nullptr, 0));
+    if (!Output)
+        qputenv("QT_QPA_PLATFORM", "xcb");
     Application->Initialize(argc, argv);
     Application->CreateForm(frmMain);
     frmMain->move(100, 100);
@@ -147,11 +169,30 @@ int main(int argc, char* argv[]) {
     };
     const int All = static_cast<int>(CountElements(TreeA, TreeB));
     std::map<std::string, double> Figures;
-    std::printf("From painting to the X server showing it, us per element (median, 90th"
-                " percentile),\nprogram and plain xcb client, tree (100,500)-(200,500):\n");
+    std::printf("From painting to the %s, us per element (median, 90th"
+                " percentile),\nprogram and plain %s client, tree (100,500)-(200,500):\n",
+                Output ? "compositor's output showing it" : "X server showing it",
+                Output ? "wl_shm" : "xcb");
     std::printf("%-28s %9s %9s %9s %9s %9s\n", "", "program", "p90", "floor", "p90", "difference");
     for (const TCase Case : {TCase{0, All, 7}, TCase{1, 300, 5}, TCase{10, 100, 3}}) {
-        const std::vector<TScreenSample> Samples = ProgramSamples(Case.Elements);
+        std::vector<TScreenSample> Samples = ProgramSamples(Case.Elements);
+        if (Output) {
+            // The prefix drawn whole, for its place on the output.
+            frmMain->lbledtSpeed->setText(QStringLiteral("0"));
+            ClearPaper();
+            int Index = 0;
+            GrowTree(TreeA, TreeB, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
+                if (Index++ < Case.Elements)
+                    DrawElement(A, B, C, D, E);
+            });
+            Settle(300);
+            const std::optional<std::pair<int, int>> At = FindOffset(Output, Samples);
+            if (!At) {
+                std::fprintf(stderr, "%s: the paper is not on the compositor's output\n", argv[0]);
+                return 1;
+            }
+            Samples = Moved(Samples, *At);
+        }
         std::vector<double> Program, Floor;
         int ProgramMissed = 0, FloorMissed = 0;
         for (int Round = 0; Round < Case.Rounds; ++Round)

@@ -11,12 +11,15 @@
 // element is on the screen, and never before. No Qt here: the plain client
 // uses it as the program's benchmark does.
 
+#include "Growth.h"
 #include "Types.h"
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <poll.h>
+#include <sys/prctl.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +29,7 @@
 #include <cstdlib>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using TPromptClock = std::chrono::steady_clock;
@@ -95,6 +99,40 @@ private:
     std::vector<std::uint32_t> FColour;
     std::vector<std::uint32_t> FBefore;
 };
+
+// The samples of a plain client's drawing of the first Elements elements
+// of the tree on A-B, painted into Image as it paints (FloorPaint.h's
+// TFloorImage), which is left with the drawing.
+template <class TImage>
+std::vector<TScreenSample> ImageSamples(TImage& Image, TPoint A, TPoint B, int Elements) {
+    TOnceChanged Changes(Image.Width(), Image.Height());
+    const auto Pixel = [&](int X, int Y) { return Image.Row(Y)[X]; };
+    int Index = 0;
+    GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
+        if (Index >= Elements)
+            return;
+        const TRect Box = Image.Box(A, B, C, D, E);
+        Changes.Before(Box, Pixel);
+        Image.Paint(A, B, C, D, E);
+        Changes.After(Index++, Box, Pixel);
+    });
+    return Changes.Samples(Elements, 0, 0, [](int, int) { return false; });
+}
+
+// A plain client's pause: a wait to Deadline on the monotonic clock (which
+// libstdc++'s steady clock is), with the thread's timer slack at its least,
+// as the program's pause does.
+inline void SleepUntil(TPromptClock::time_point Deadline) {
+    static_assert(TPromptClock::is_steady);
+    static const bool Tight = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    (void)Tight;
+    const auto Since = Deadline.time_since_epoch();
+    const auto Seconds = std::chrono::duration_cast<std::chrono::seconds>(Since);
+    const timespec At{static_cast<time_t>(Seconds.count()),
+                      static_cast<long>((Since - Seconds).count())};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &At, nullptr) != 0) {
+    }
+}
 
 // Follows a window on a connection of its own and notes when the server
 // first shows each sample: the arrival of the damage report after which
@@ -250,6 +288,57 @@ private:
     std::uint8_t FDamageEvent = 0;
     std::thread FThread;
 };
+
+// Where a window shows the picture whose samples these are, when it is not
+// the window's own (a compositor's output, which places the client's window
+// itself): the offset at which every sample's pixel has its colour, read
+// from Window's pixels on the X server with the picture drawn whole; none
+// where no offset fits. The samples keep their place in the picture.
+inline std::optional<std::pair<int, int>> FindOffset(std::uint32_t Window,
+                                                     const std::vector<TScreenSample>& Samples) {
+    std::optional<std::pair<int, int>> Found;
+    xcb_connection_t* C = xcb_connect(nullptr, nullptr);
+    xcb_get_geometry_reply_t* Geometry =
+        xcb_connection_has_error(C)
+            ? nullptr
+            : xcb_get_geometry_reply(C, xcb_get_geometry(C, Window), nullptr);
+    xcb_get_image_reply_t* Image =
+        Geometry ? xcb_get_image_reply(C,
+                                       xcb_get_image(C, XCB_IMAGE_FORMAT_Z_PIXMAP, Window, 0, 0,
+                                                     Geometry->width, Geometry->height, ~0u),
+                                       nullptr)
+                 : nullptr;
+    if (Image && !Samples.empty() &&
+        xcb_get_image_data_length(Image) >= int(Geometry->width) * Geometry->height * 4) {
+        const auto* Pixels = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(Image));
+        const int W = Geometry->width, H = Geometry->height;
+        for (int Y = -Samples.front().Y; !Found && Y < H; ++Y)
+            for (int X = -Samples.front().X; !Found && X < W; ++X) {
+                bool Fits = true;
+                for (std::size_t I = 0; Fits && I < Samples.size(); ++I) {
+                    const int SX = Samples[I].X + X, SY = Samples[I].Y + Y;
+                    Fits = SX >= 0 && SY >= 0 && SX < W && SY < H &&
+                           (Pixels[std::size_t(SY) * W + SX] & 0xFFFFFF) == Samples[I].Rgb;
+                }
+                if (Fits)
+                    Found = std::pair{X, Y};
+            }
+    }
+    std::free(Image);
+    std::free(Geometry);
+    xcb_disconnect(C);
+    return Found;
+}
+
+// The samples moved by an offset.
+inline std::vector<TScreenSample> Moved(std::vector<TScreenSample> Samples,
+                                        std::pair<int, int> By) {
+    for (TScreenSample& Sample : Samples) {
+        Sample.X += By.first;
+        Sample.Y += By.second;
+    }
+    return Samples;
+}
 
 // The times from painting to the screen, in microseconds, of the samples
 // seen; Painted holds each element's painting time. Counts those never seen.
