@@ -149,8 +149,13 @@ int main(int argc, char* argv[]) {
     for (int I = 1; I + 1 < argc; ++I)
         if (std::strcmp(argv[I], "--figures") == 0)
             FiguresPath = argv[I + 1];
-        else if (std::strcmp(argv[I], "--watch") == 0)
+        else if (std::strcmp(argv[I], "--watch") == 0) {
             Output = static_cast<std::uint32_t>(std::strtoul(argv[I + 1], nullptr, 0));
+            if (Output == 0) {
+                std::fprintf(stderr, "%s: --watch wants the output's X window\n", argv[0]);
+                return 2;
+            }
+        }
     if (!Output)
         qputenv("QT_QPA_PLATFORM", "xcb");
     Application->Initialize(argc, argv);

@@ -75,6 +75,16 @@ for compositor in "${COMPOSITORS[@]}"; do
     QT_QPA_PLATFORM=wayland "$dir/bench/bench_drawing" --benchmark_filter="$filter" \
         --figures "$WORK/$compositor.txt"
     QT_QPA_PLATFORM=wayland "$dir/bench/bench_pace" >>"$WORK/$compositor.txt"
+    if [[ $compositor == weston ]]; then
+        # Its frames land in its X window: promptness is read from there.
+        # (its class names it; its title is only in _NET_WM_NAME)
+        output=$(xdotool search --class '^Weston Compositor$' | head -n 1 || true)
+        if [[ -n $output ]]; then
+            QT_QPA_PLATFORM=wayland "$dir/bench/bench_prompt" --watch "$output" --figures "$WORK/prompt-weston.txt"
+        else
+            echo "promptness on weston: skipped, its output window was not found"
+        fi
+    fi
     stop_compositor
     ran+=("$compositor")
 done
@@ -121,6 +131,12 @@ goal "X11, promptness at 1 ms: program - floor, ms (medians)" \
     "$(difference prompt_1_median prompt_1_floor_median "$WORK/prompt.txt")" "<= 0.2 ms"
 goal "X11, promptness at 10 ms: program - floor, ms (medians)" \
     "$(difference prompt_10_median prompt_10_floor_median "$WORK/prompt.txt")" "<= 0.2 ms"
+if [[ -s $WORK/prompt-weston.txt ]]; then
+    for pause in 1 10; do
+        goal "Wayland (weston), promptness at $pause ms: program - floor, ms" \
+            "$(difference "prompt_${pause}_median" "prompt_${pause}_floor_median" "$WORK/prompt-weston.txt")" "<= 0.2 ms"
+    done
+fi
 goal "X11, pace at 1 ms: time per element / pause" "$(figure pace_1 "$WORK/pace-linux.txt")" "<= 1.01"
 goal "X11, pace at 10 ms: time per element / pause" "$(figure pace_10 "$WORK/pace-linux.txt")" "<= 1.002"
 for pause in 1 10; do
