@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -250,6 +251,7 @@ private:
         if (Candidates.empty())
             return TPromptClock::now();
         std::vector<xcb_get_image_cookie_t> Cookies;
+        Cookies.reserve(Candidates.size());
         for (const std::size_t I : Candidates)
             Cookies.push_back(xcb_get_image(FC, XCB_IMAGE_FORMAT_Z_PIXMAP, FWindow,
                                             std::int16_t(FSamples[I].X),
@@ -364,7 +366,8 @@ inline double Quantile(std::vector<double> Values, double Share) {
     if (Values.empty())
         return 0;
     std::sort(Values.begin(), Values.end());
-    const std::size_t At = std::min(
-        Values.size() - 1, static_cast<std::size_t>(Share * double(Values.size() - 1) + 0.5));
+    const std::size_t At =
+        std::min(Values.size() - 1,
+                 static_cast<std::size_t>(std::lround(Share * double(Values.size() - 1))));
     return Values[At];
 }
