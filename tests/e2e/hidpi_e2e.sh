@@ -17,6 +17,19 @@ expect_pixel() {
     [[ $got == "$4" ]] || fail "scale $scale: pixel $2,$3 of $(basename "$1") is $got, not $4 ($5)"
 }
 
+# Waits until the window's picture differs from FILE, then until it has
+# stopped changing, into SHOT: on a loaded machine the presses may be taken
+# late, and the picture from before them is as still as a finished tree.
+#   tree_shot FILE SHOT
+window_changed() {
+    import -window "$win" "$WORK/now.png"
+    [[ $(differing "$1" "$WORK/now.png") != 0 ]]
+}
+tree_shot() {
+    poll 30 window_changed "$1" || fail "scale $scale: the presses changed nothing"
+    shot_when_settled "$win" "$2" 30 || fail "scale $scale: the tree did not stop growing"
+}
+
 # scale, then the base start and end in device pixels, well inside the paper
 # and away from the pause field, so that the whole tree is on the paper.
 for run in "2 700 1000 800 1000" "1.5 500 800 600 800"; do
@@ -25,15 +38,17 @@ for run in "2 700 1000 800 1000" "1.5 500 800 600 800"; do
     QT_SCALE_FACTOR=$scale start_app "$program"
     win=$(wait_window "Orvane Tree") || fail "scale $scale: no window"
     read -r _ _ w h < <(window_geometry "$win")
+    xdotool mousemove --window "$win" $((w - 2)) $((h - 2))
+    import -window "$win" "$WORK/start.png"
 
     click_at "$win" "$x1" "$y1"
     click_at "$win" "$x2" "$y2"
     xdotool mousemove --window "$win" $((w - 2)) $((h - 2))
-    shot_when_settled "$win" "$WORK/even.png" 30 || fail "scale $scale: the tree did not stop growing"
+    tree_shot "$WORK/start.png" "$WORK/even.png"
     click_at "$win" $((x1 + 1)) $((y1 + 1))
     click_at "$win" $((x2 + 1)) $((y2 + 1))
     xdotool mousemove --window "$win" $((w - 2)) $((h - 2))
-    shot_when_settled "$win" "$WORK/odd.png" 30 || fail "scale $scale: the tree did not stop growing"
+    tree_shot "$WORK/even.png" "$WORK/odd.png"
 
     # The first square's left edge is the base start's column.
     expect_pixel "$WORK/even.png" "$x1" $((y1 - 10)) 0,0,0 "the outline at the even start"
@@ -56,13 +71,13 @@ for run in "2 700 1000 800 1000" "1.5 500 800 600 800"; do
     click_at "$win" $((w - 1)) 0
     click_at "$win" $((w - 121)) 0
     xdotool mousemove --window "$win" $((w / 2)) $((h / 2))
-    shot_when_settled "$win" "$WORK/column.png" 30 || fail "scale $scale: the tree did not stop growing"
+    tree_shot "$WORK/odd.png" "$WORK/column.png"
     expect_pixel "$WORK/column.png" $((w - 1)) 60 0,0,0 "the square's outline on the last column"
     expect_pixel "$WORK/column.png" $((w - 60)) 60 255,255,0 "inside that square"
     click_at "$win" 0 $((h - 1))
     click_at "$win" 120 $((h - 1))
     xdotool mousemove --window "$win" $((w / 2)) $((h / 2))
-    shot_when_settled "$win" "$WORK/row.png" 30 || fail "scale $scale: the tree did not stop growing"
+    tree_shot "$WORK/column.png" "$WORK/row.png"
     expect_pixel "$WORK/row.png" 60 $((h - 1)) 0,0,0 "the square's outline on the last row"
     expect_pixel "$WORK/row.png" 60 $((h - 60)) 255,255,0 "inside that square"
 
