@@ -230,13 +230,7 @@ int Promptness(TClient& Client, TPoint A, TPoint B, int Rounds, int Pause, int E
             Client.TakeEvents();
         }
         const auto Seen = Watcher.Stop();
-        int Missed = 0;
-        const std::vector<double> Us = PromptnessUs(Watcher, Seen, Painted, Missed);
-        std::printf("prompt %d", Missed);
-        for (const double U : Us)
-            std::printf(" %.1f", U);
-        std::printf("\n");
-        std::fflush(stdout);
+        PrintPromptness(Watcher, Seen, Painted);
     }
     return 0;
 }

@@ -168,13 +168,7 @@ int Promptness(TClient& Client, TPoint A, TPoint B, int Rounds, int Pause, int E
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         const auto Seen = Watcher.Stop();
         Send(true);
-        int Missed = 0;
-        const std::vector<double> Us = PromptnessUs(Watcher, Seen, Painted, Missed);
-        std::printf("prompt %d", Missed);
-        for (const double U : Us)
-            std::printf(" %.1f", U);
-        std::printf("\n");
-        std::fflush(stdout);
+        PrintPromptness(Watcher, Seen, Painted);
     }
     return 0;
 }

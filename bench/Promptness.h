@@ -361,6 +361,21 @@ PromptnessUs(const TScreenWatcher& Watcher,
     return Us;
 }
 
+// A floor client's round for the benchmark that runs it: a line "prompt
+// MISSED US..." with the count of samples never seen and the time of each
+// one seen, in microseconds.
+inline void PrintPromptness(const TScreenWatcher& Watcher,
+                            const std::vector<std::optional<TPromptClock::time_point>>& Seen,
+                            const std::vector<TPromptClock::time_point>& Painted) {
+    int Missed = 0;
+    const std::vector<double> Us = PromptnessUs(Watcher, Seen, Painted, Missed);
+    std::printf("prompt %d", Missed);
+    for (const double U : Us)
+        std::printf(" %.1f", U);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 // The value below which Share of the times lie (0.5: the median).
 inline double Quantile(std::vector<double> Values, double Share) {
     if (Values.empty())
