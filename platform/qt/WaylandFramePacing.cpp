@@ -21,6 +21,7 @@ void TWaylandFramePacing::Update(const QRect& Rect) {
         Window->installEventFilter(this);
     }
     FPending.Add(Rect);
+    Changed();
     Window->requestUpdate(); // returns at once while a request is pending
 }
 
@@ -40,11 +41,11 @@ bool TWaylandFramePacing::eventFilter(QObject* Watched, QEvent* Event) {
     return QObject::eventFilter(Watched, Event);
 }
 
-// Before a pass of a drawing: a frame's time after the last repaint the
-// compositor has shown it and asked for the next, but Qt would say so only
-// in the pass after this one (see PacedRepaints.h).
+// Before a pass of a drawing, after a pause: a frame's time after the last
+// repaint the compositor has shown it and asked for the next, but Qt would
+// say so only in the pass after this one (see PacedRepaints.h).
 void TWaylandFramePacing::RepaintIfDue() {
-    if (FPending.Empty() || !FWindow)
+    if (FPending.Empty() || !FWindow || !PausedSinceChange())
         return;
     if (FFrameNs == 0) {
         const QScreen* Screen = FWindow->screen();

@@ -14,12 +14,12 @@
 // window's update request comes, which Qt's Wayland platform delivers at
 // once while no frame is pending and otherwise at the compositor's frame
 // callback, the changes cost at most one copy per frame. In a drawing they
-// are also repainted at the start of each pass of the event loop a frame's
-// time after the last repaint (see PacedRepaints.h): Qt delivers the
-// update request only in the pass after the one that read the frame
-// callback, which at a pause longer than a frame would put each element
-// on the screen with the next. So each change reaches the screen with the
-// first frame after its element's pause.
+// are also repainted at the start of each pass of the event loop after a
+// pause, a frame's time after the last repaint (see PacedRepaints.h): Qt
+// delivers the update request only in the pass after the one that read
+// the frame callback, which at a pause longer than a frame would put each
+// element on the screen with the next. So each change reaches the screen
+// with the first frame after its element's pause.
 //
 // Only on Wayland, chosen when Qt has started; elsewhere a change is marked
 // for repainting as it comes, as QWidget::update does. What would let it

@@ -59,6 +59,7 @@ void TX11FlushPacing::Update(const QRect& Rect) {
     // An element's triangle lies on its square: a change that overlaps the
     // one before joins it.
     FPending.AddJoining(Rect);
+    Changed();
     Schedule();
 }
 
@@ -82,12 +83,13 @@ qint64 TX11FlushPacing::NsUntilDue() const {
     return FSinceRepaint.isValid() ? MinIntervalNs - FSinceRepaint.nsecsElapsed() : 0;
 }
 
-// Before a pass of a drawing: a millisecond after the last repaint the
-// changes are repainted, whether or not the marker has been read yet (it is
-// back by then on any server that answers within the millisecond, but Qt
-// hands it on only in the pass). A posted repaint then finds nothing to do.
+// Before a pass of a drawing, after a pause: a millisecond after the last
+// repaint the changes are repainted, whether or not the marker has been
+// read yet (it is back by then on any server that answers within the
+// millisecond, but Qt hands it on only in the pass). A posted repaint then
+// finds nothing to do.
 void TX11FlushPacing::RepaintIfDue() {
-    if (!FPending.Empty() && NsUntilDue() <= 0)
+    if (!FPending.Empty() && PausedSinceChange() && NsUntilDue() <= 0)
         Repaint();
 }
 

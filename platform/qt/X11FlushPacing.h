@@ -19,7 +19,8 @@
 // marker is back and a millisecond has passed since the last repaint
 // (each costs Qt about a tenth of one, however little it holds). In a
 // drawing the changes are also repainted at the start of each pass of the
-// event loop a millisecond after the last repaint, marker or not (see
+// event loop after a pause, a millisecond after the last repaint, marker
+// or not (see
 // PacedRepaints.h): the element painted before a pause reaches the screen
 // right after it. So a change waits at most a millisecond and a round trip
 // at pause 0, and at a pause of a millisecond or more nothing past its own
