@@ -245,11 +245,16 @@ tree_box_close() {
 # elements must come on the screen by itself, one pause after the one
 # before, so that every prefix of the tree is seen in turn, none skipped
 # and none out of order. TREE_PREFIXES (tests/e2e/TreePrefixes.cpp) names
-# a pixel for each element that tells whether it is shown. The rest of the
-# tree is then drawn at pause 0.
+# a pixel for each element that tells whether it is shown. Two elements
+# that appear between two pictures taken less than a pause apart came
+# together; between pictures further apart (a loaded machine) they may
+# have come in turn unseen, and tell nothing: at least half of the
+# elements must be seen coming that way. The rest of the tree is then
+# drawn at pause 0.
 #   every_prefix_seen TREE_PREFIXES PAUSE COUNT
 every_prefix_seen() {
     local prefixes=$1 pause=$2 count=$3 format='' k x y colour seen=0 shown got deadline
+    local began before=0 after told=0
     local -a want=() order=()
     while read -r k x y colour; do
         want[k]=$colour
@@ -261,7 +266,9 @@ every_prefix_seen() {
     deadline=$((SECONDS + 30 + count * pause * 3 / 1000))
     while ((seen < count)); do
         ((SECONDS < deadline)) || fail "at pause $pause the screen showed the prefixes ${order[*]} of the first $count elements, and no more in time"
+        began=${EPOCHREALTIME/[.,]/}
         drive paper_shot "$WORK/prefix.png"
+        after=${EPOCHREALTIME/[.,]/}
         read -r -a got < <(convert "$WORK/prefix.png" -format "$format\n" info:)
         # The first elements shown, and none beyond them.
         shown=0
@@ -272,14 +279,24 @@ every_prefix_seen() {
             [[ ${got[k - 1]} != "${want[k]}" ]] ||
                 fail "at pause $pause the screen showed element $k without element $((shown + 1))"
         done
-        ((shown == seen)) && continue
-        order+=("$shown")
-        ((shown > seen)) || fail "at pause $pause the screen went back from $seen elements to $shown"
-        ((shown == seen + 1)) ||
-            fail "at pause $pause the screen went from $seen elements to $shown at once (seen in turn: ${order[*]})"
-        seen=$shown
+        if ((shown != seen)); then
+            ((shown > seen)) || fail "at pause $pause the screen went back from $seen elements to $shown"
+            # The pictures before and now, from the start of the one before.
+            if ((after - before < pause * 1000)); then
+                ((shown == seen + 1)) ||
+                    fail "at pause $pause the screen went from $seen elements to $shown at once (seen in turn: ${order[*]})"
+                told=$((told + shown - seen))
+                order+=("$shown")
+            else
+                order+=("($shown)")
+            fi
+            seen=$shown
+        fi
+        before=$began
     done
-    echo "at pause $pause each of the first $count elements came on the screen by itself: ${order[*]}"
+    ((told * 2 >= count)) ||
+        fail "at pause $pause the pictures came too slowly to tell: $told of $count elements seen coming in less than a pause (${order[*]})"
+    echo "at pause $pause each of the first $count elements came on the screen by itself: ${order[*]} (in brackets: after pictures more than a pause apart)"
     drive type_pause 0
     settled_paper 60 "$WORK/prefix.png" || fail "the tree did not stop growing after the pause went to 0"
 }
