@@ -353,9 +353,12 @@ presses_seen() {
 }
 
 # Grows a tiny tree at the middle of the output, where every compositor
-# here puts a new window, and looks for the paper.
+# here puts a new window, and looks for the paper. A tree grown before,
+# large where the window moved between its presses, is let finish first:
+# it would go on painting over the tiny one.
 tiny_tree_found() {
     local mx=$((OUTPUT_WIDTH / 2)) my=$((OUTPUT_HEIGHT / 2))
+    poll 30 at_rest || true
     pointer_xdotool mousemove --window "$COMPOSITOR_WINDOW" $((mx - 4)) "$my" click 1 \
         mousemove --window "$COMPOSITOR_WINDOW" $((mx + 4)) "$my" click 1
     sleep 0.3
@@ -372,7 +375,7 @@ wayland_start_app() {
     poll 30 grep -q 'set_title("Orvane Tree")' "$WORK/app.log" || fail "no window on $COMPOSITOR"
     poll 20 pointer_entered $((OUTPUT_WIDTH / 2)) $((OUTPUT_HEIGHT / 2)) ||
         fail "the pointer never reached the window on $COMPOSITOR"
-    poll 30 tiny_tree_found ||
+    poll 60 tiny_tree_found ||
         fail "no paper of $PAPER_WIDTH x $PAPER_HEIGHT on $COMPOSITOR's output after trees at its middle (output.ppm in ORVANE_KEEP_WORK)"
     if (($(presses_seen) % 2 == 1)); then
         wayland_press 400 300
