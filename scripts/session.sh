@@ -133,13 +133,19 @@ poll() {
 }
 
 # Starts the program; its output goes to $WORK/app.log.
-# Under LeakSanitizer the program unwinds fully: Qt's libraries keep no frame
-# pointers, so a short stack of what they allocate ends in them, without
-# the function or library the suppressions (tests/sanitizers/lsan.supp)
-# name; and Qt may unload a plugin before the leaks are reported.
+# Under LeakSanitizer with Qt 6.8 and later the program unwinds fully: Qt's
+# libraries keep no frame pointers, so a short stack of what they allocate
+# ends in them, without the function the suppression of Qt 6.8's leak
+# (tests/sanitizers/lsan.supp) names. Full stacks make every allocation
+# many times slower, which the timed tests feel, so only where that leak
+# can be: the Qt release is told by the name of its core library's file.
 full_leak_stacks() {
-    [[ -n ${LSAN_OPTIONS:-} && $LSAN_OPTIONS != *fast_unwind_on_malloc=0* ]] &&
-        export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
+    local lib minor=0
+    [[ -n ${LSAN_OPTIONS:-} && $LSAN_OPTIONS != *fast_unwind_on_malloc=0* ]] || return 0
+    for lib in /usr/lib/*/libQt6Core.so.6.* /usr/lib/libQt6Core.so.6.*; do
+        [[ $lib =~ libQt6Core\.so\.6\.([0-9]+) ]] && ((BASH_REMATCH[1] > minor)) && minor=${BASH_REMATCH[1]}
+    done
+    ((minor >= 8)) && export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
     return 0
 }
 start_app() {

@@ -43,7 +43,7 @@ protected:
     // Whether a pause (a millisecond at least) has passed since the last
     // change: the drawing waited after it.
     bool PausedSinceChange() const {
-        return FSinceChange.isValid() && FSinceChange.nsecsElapsed() >= 1000 * 1000;
+        return FSinceChange.isValid() && FSinceChange.nsecsElapsed() >= qint64{1000} * 1000;
     }
 
 private:
