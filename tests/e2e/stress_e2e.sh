@@ -129,9 +129,16 @@ settle
 # A pause text of 30000 characters: its box must fit on the screen.
 xdotool windowsize "$win" 800 600
 show_window
-xdotool key F12
-poll 10 grep -q '^long pause text set: 30000 characters$' "$WORK/app.log" ||
-    fail "the harness did not set the long pause text"
+# As the pause is typed: a click on the field, then the key. A key that
+# went astray (the focus left with a box that closed) is sent again; the
+# harness sets the whole text each time.
+long_text_set() {
+    show_window
+    xdotool mousemove --window "$win" 80 34 click 1 key F12 2>/dev/null || true
+    sleep 0.5
+    grep -q '^long pause text set: 30000 characters$' "$WORK/app.log"
+}
+poll 20 long_text_set || fail "the harness did not set the long pause text"
 box=
 for x in 300 400; do # the first press may set a start, the second end a base
     xdotool mousemove --window "$win" "$x" 500 click 1
