@@ -132,24 +132,34 @@ poll() {
     done
 }
 
-# Starts the program; its output goes to $WORK/app.log.
-# Under LeakSanitizer with Qt 6.8 and later the program unwinds fully: Qt's
-# libraries keep no frame pointers, so a short stack of what they allocate
-# ends in them, without the function the suppression of Qt 6.8's leak
-# (tests/sanitizers/lsan.supp) names. Full stacks make every allocation
-# many times slower, which the timed tests feel, so only where that leak
-# can be: the Qt release is told by the name of its core library's file.
+# Under LeakSanitizer, full stacks for the programs started after this:
+# Qt's libraries keep no frame pointers, so a short stack of what they
+# allocate ends in them, without the function or library the suppressions
+# (tests/sanitizers/lsan.supp) name; and Qt may unload a plugin (a Wayland
+# client's) before the leaks are reported. They make every allocation many
+# times slower, which the timed tests feel: so only where they are needed.
 full_leak_stacks() {
-    local lib minor=0
-    [[ -n ${LSAN_OPTIONS:-} && $LSAN_OPTIONS != *fast_unwind_on_malloc=0* ]] || return 0
-    for lib in /usr/lib/*/libQt6Core.so.6.* /usr/lib/libQt6Core.so.6.*; do
-        [[ $lib =~ libQt6Core\.so\.6\.([0-9]+) ]] && ((BASH_REMATCH[1] > minor)) && minor=${BASH_REMATCH[1]}
-    done
-    ((minor >= 8)) && export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
+    [[ -n ${LSAN_OPTIONS:-} && $LSAN_OPTIONS != *fast_unwind_on_malloc=0* ]] &&
+        export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
     return 0
 }
+
+# Whether the Qt here is 6.8 or later, whose desktop services leave a leak
+# that only a full stack tells: told by the name of its core library's file.
+qt_leaks_deep() {
+    local lib
+    for lib in /usr/lib/*/libQt6Core.so.6.* /usr/lib/libQt6Core.so.6.*; do
+        [[ $lib =~ libQt6Core\.so\.6\.([0-9]+) ]] && ((BASH_REMATCH[1] >= 8)) && return 0
+    done
+    return 1
+}
+
+# Starts the program; its output goes to $WORK/app.log. A Wayland client,
+# and any with Qt 6.8 or later, with full leak stacks (above).
 start_app() {
-    full_leak_stacks
+    if [[ ${QT_QPA_PLATFORM:-} == wayland* ]] || qt_leaks_deep; then
+        full_leak_stacks
+    fi
     spawn "$@" >"$WORK/app.log" 2>&1
     APP_PID=$SPAWNED_PID
 }
