@@ -121,6 +121,11 @@ bool EveryPlatformFailed(const std::vector<TQtMessage>& Messages) {
     return Planned > 0 && Failed >= Planned;
 }
 
+QMessageLogContext ContextOf(const TQtMessage& Message) {
+    return {nullptr, 0, nullptr,
+            Message.Category.isEmpty() ? "default" : Message.Category.constData()};
+}
+
 bool QtEndsProcessOn(QtMsgType Type) {
     switch (Type) {
     case QtWarningMsg:
@@ -208,10 +213,7 @@ void TStartupMessages::Fail(const QString& LastWords) {
     for (const TQtMessage& Message : FHeld) {
         if (IsPluginCategory(Message.Category))
             continue;
-        const QMessageLogContext Context(nullptr, 0, nullptr,
-                                         Message.Category.isEmpty() ? "default"
-                                                                    : Message.Category.constData());
-        Add(qFormatLogMessage(Message.Type, Context, Message.Text));
+        Add(qFormatLogMessage(Message.Type, ContextOf(Message), Message.Text));
     }
     if (!LastWords.isEmpty() && !GivesUpQt64.match(LastWords).hasMatch())
         Add(LastWords.trimmed());
@@ -239,7 +241,5 @@ bool TStartupMessages::UserWants(const TQtMessage& Message) const {
 // qt_message_output, a handler does not count the message towards
 // QT_FATAL_WARNINGS a second time.)
 void TStartupMessages::PassOn(const TQtMessage& Message) const {
-    const QMessageLogContext Context(
-        nullptr, 0, nullptr, Message.Category.isEmpty() ? "default" : Message.Category.constData());
-    FPassOn(Message.Type, Context, Message.Text);
+    FPassOn(Message.Type, ContextOf(Message), Message.Text);
 }

@@ -43,12 +43,16 @@
 #include <string>
 #include <vector>
 
-// A message of Qt's, as the start keeps it.
+// A message of Qt's, as the start and the window's creation keep it.
 struct TQtMessage {
     QtMsgType Type = QtDebugMsg;
     QByteArray Category; // empty for Qt's default category
     QString Text;
 };
+
+// The context a kept message is passed on or formatted with: its category,
+// as Qt would name it. (It points into Message.)
+QMessageLogContext ContextOf(const TQtMessage& Message);
 
 // What a failed start tried, in a few words, without the program's name,
 // from the messages Qt gave while it started.

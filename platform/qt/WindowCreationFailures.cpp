@@ -28,16 +28,9 @@ struct TWatch {
     QtMessageHandler PassOn = nullptr;
     bool Holding = false;
     std::mutex Lock;
-    std::vector<THeldMessage> Held;
+    std::vector<TQtMessage> Held;
 };
 TWatch Watch;
-
-// The context a held message is passed on with: its category, as Qt would
-// name it.
-QMessageLogContext ContextOf(const THeldMessage& Message) {
-    return {nullptr, 0, nullptr,
-            Message.Category.isEmpty() ? "default" : Message.Category.constData()};
-}
 
 void Receive(QtMsgType Type, const QMessageLogContext& Context, const QString& Text);
 
@@ -50,7 +43,7 @@ void Release() {
     // Where another handler took over meanwhile, it stays.
     if (const QtMessageHandler Current = qInstallMessageHandler(Watch.PassOn); Current != Receive)
         qInstallMessageHandler(Current);
-    for (const THeldMessage& Message : Watch.Held)
+    for (const TQtMessage& Message : Watch.Held)
         Watch.PassOn(Message.Type, ContextOf(Message), Message.Text);
     Watch.Held.clear();
 }
@@ -74,7 +67,7 @@ void Receive(QtMsgType Type, const QMessageLogContext& Context, const QString& T
 } // namespace
 
 std::string WindowFailureText(const std::string& Program, const QString& Platform,
-                              const QString& Fatal, const std::vector<THeldMessage>& Held) {
+                              const QString& Fatal, const std::vector<TQtMessage>& Held) {
     const QString FirstLine = Fatal.trimmed().section(u'\n', 0, 0);
     const bool NoScreen = NoScreensQt64.match(FirstLine).hasMatch();
     std::string Text = Program + ": cannot open the window: ";
@@ -83,7 +76,7 @@ std::string WindowFailureText(const std::string& Program, const QString& Platfor
                 "\" has no screen; choose another with -platform or QT_QPA_PLATFORM";
     else
         Text += FirstLine.toStdString();
-    for (const THeldMessage& Message : Held) {
+    for (const TQtMessage& Message : Held) {
         if (NoScreen && ScreenRepeatsQt64.match(Message.Text).hasMatch())
             continue;
         Text += '\n';

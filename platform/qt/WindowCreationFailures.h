@@ -25,26 +25,19 @@
 // Qt's messages are read in the words of Qt 6.4; where a release words
 // them otherwise, its messages all follow the program's line.
 
-#include <QByteArray>
+#include "StartupMessages.h"
+
 #include <QString>
-#include <QtGlobal>
 
 #include <string>
 #include <vector>
-
-// A message of Qt's, as the watch holds it.
-struct THeldMessage {
-    QtMsgType Type = QtDebugMsg;
-    QByteArray Category; // empty for Qt's default category
-    QString Text;
-};
 
 // What the program says when Qt gives up on its window with the fatal
 // message Fatal, on the platform named Platform, after the messages Held:
 // its line, then those of the messages that add to it, one a line, as Qt
 // would have put them.
 std::string WindowFailureText(const std::string& Program, const QString& Platform,
-                              const QString& Fatal, const std::vector<THeldMessage>& Held);
+                              const QString& Fatal, const std::vector<TQtMessage>& Held);
 
 // From here on Qt's messages are held; before Qt starts, so that what the
 // start holds (StartupMessages.h) is passed on to here.

@@ -126,16 +126,15 @@ TEST(FailedStart, LineAndEndFromQtsMessages) {
 // that there is no screen are left out, its reasons follow the program's
 // line in order; a failure of other words keeps Qt's line and every message.
 TEST(WindowFailure, OneLineThenWhatQtAdds) {
-    const THeldMessage Paths{QtWarningMsg, "", "QStandardPaths: XDG_RUNTIME_DIR not set"};
-    const THeldMessage NoDevice{QtWarningMsg, "",
-                                "Failed to open framebuffer /x/fb (No such file)"};
-    const THeldMessage Init{QtWarningMsg, "", "linuxfb: Failed to initialize screen"};
-    const THeldMessage Depth{QtWarningMsg, "", "no screens available, assuming 24-bit color"};
-    const std::vector<THeldMessage> All{Paths, NoDevice, Init, Depth};
+    const TQtMessage Paths{QtWarningMsg, "", "QStandardPaths: XDG_RUNTIME_DIR not set"};
+    const TQtMessage NoDevice{QtWarningMsg, "", "Failed to open framebuffer /x/fb (No such file)"};
+    const TQtMessage Init{QtWarningMsg, "", "linuxfb: Failed to initialize screen"};
+    const TQtMessage Depth{QtWarningMsg, "", "no screens available, assuming 24-bit color"};
+    const std::vector<TQtMessage> All{Paths, NoDevice, Init, Depth};
     struct Case {
         const char* Name;
         const char* Fatal;
-        std::vector<THeldMessage> Held;
+        std::vector<TQtMessage> Held;
         const char* Text;
     };
     for (const Case& C : {
