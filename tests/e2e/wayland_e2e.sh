@@ -11,8 +11,8 @@
 # changes at the pace of its frames, not once for each element; a pause
 # text that is not a number brings up the error box; a close request while
 # the next box is up ends the program with status 0 once the box is
-# answered. On weston, at a long pause every element comes on the screen by
-# itself, one pause after the one before (every_prefix_seen). Last, the
+# answered. At a long pause every element comes on the screen by itself,
+# one pause after the one before (every_prefix_seen). Last, the
 # table of edge presses (edge_presses), each row's tree the one X11 drew;
 # ORVANE_EDGE_ROWS picks rows.
 #   wayland_e2e.sh COMPOSITOR PROGRAM APP_ID XCLOSEWINDOW TREE_PREFIXES
@@ -63,9 +63,7 @@ echo "the scenario passed: the paper was at $PAPER_X,$PAPER_Y of $compositor's o
 drive start_app "$program"
 # A picture of the output takes about a quarter of a second: at a pause
 # of a second none of an element's time on the screen passes unseen.
-if [[ $compositor == weston ]]; then
-    every_prefix_seen "$5" 1000 8
-fi
+every_prefix_seen "$5" 1000 8
 drive type_pause 0
 edge_presses compare "$WORK/x11-edges" "$program"
 drive request_close
