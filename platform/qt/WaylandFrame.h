@@ -4,20 +4,20 @@
 // program: the program's own frame plugin of Qt's Wayland client
 // (WaylandFramePlugin.cpp) in place of Qt's.
 //
-// Needed for Qt 6.4's Wayland client (seen with 6.4.2 under mutter and
+// Needed for Qt 6's Wayland client (seen with 6.4.2 and 6.8.2 under mutter and
 // weston, which draw no frames of their own; not under KWin and sway, which
-// do). Qt's own frame takes the content's first column and row for its
-// border (a press there moves or resizes the window), and Qt hands the
-// content only a rectangle three pixels short of its right and bottom edges
-// (a press there is dropped): presses on the paper's outermost pixels never
-// reach it. The program's frame, a plain one of its own, moves, resizes,
-// maximises and closes the window as a frame does and gives every pixel of
-// the content to the content, at every scale factor. Qt still asks the compositor
-// for its own frame (xdg-decoration) and draws one only where it says no;
-// only then is the program's frame used. It is taken from Qt's private
-// interface of the very Qt Wayland release it was built for, so the
-// program needs that release. What would let it go: a Qt whose own frame
-// gives the whole content to the content.
+// do). Qt's own frame takes the content's first column and row for its border
+// (a press there moves or resizes the window: with 6.8.2 under weston 10 of the
+// 16 edge presses of the end-to-end test), and Qt 6.4 hands the content only a
+// rectangle three pixels short of its right and bottom edges (a press there is
+// dropped): presses on the paper's outermost pixels never reach it. The
+// program's frame, a plain one of its own, moves, resizes, maximises and closes
+// the window as a frame does and gives every pixel of the content to the
+// content, at every scale factor. Qt still asks the compositor for its own
+// frame (xdg-decoration) and draws one only where it says no; only then is the
+// program's frame used. It is taken from Qt's private interface of the very Qt
+// Wayland release it was built for, so the program needs that release. What
+// would let it go: a Qt whose own frame gives the whole content to the content.
 //
 // The plugin lives in the program's own folder of plugins (relative to the
 // program's), out of Qt's, so that no other program takes it; that folder
