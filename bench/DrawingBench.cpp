@@ -118,33 +118,36 @@ void MeasureInWindow(benchmark::State& State, const std::string& Name, TPoint A,
         Record(State, Name + "_floor", Elements, Floor.Median());
 }
 
-// The diagonal tree at pause 0 with every repaint; arg 1 repaints the whole
-// paper for each element instead of what the element touched.
+// The diagonal tree at pause 0 with every repaint.
 void BM_DiagonalTreeInWindow(benchmark::State& State) {
+    MeasureInWindow(State, "window_region", DiagonalA, DiagonalB);
+}
+BENCHMARK(BM_DiagonalTreeInWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The tree (100,500)-(200,500) at pause 0, nearly all of it on the paper;
+// arg 1 repaints the whole paper after each element instead of what the
+// element touched. Not the diagonal for that: its 132,262 whole-paper
+// repaints on X11 are 250 GB through the server's socket, over three
+// minutes of Xvfb's time on an idle machine and over twenty on a busy one.
+void BM_TreeInWindow(benchmark::State& State) {
     const bool Whole = State.range(0) == 1;
     std::optional<WholePaperRepaints> WholeRepaints;
     if (Whole)
         WholeRepaints.emplace();
-    MeasureInWindow(State, Whole ? "window_whole" : "window_region", DiagonalA, DiagonalB);
+    MeasureInWindow(State, Whole ? "tree_whole" : "tree", TreeA, TreeB);
 }
-BENCHMARK(BM_DiagonalTreeInWindow)
+BENCHMARK(BM_TreeInWindow)
     ->ArgName("whole")
     ->Arg(0)
-    ->Iterations(5)
+    ->Iterations(9)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DiagonalTreeInWindow)
+BENCHMARK(BM_TreeInWindow)
     ->ArgName("whole")
     ->Arg(1)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-// The tree (100,500)-(200,500) at pause 0, nearly all of it on the paper.
-void BM_TreeInWindow(benchmark::State& State) {
-    MeasureInWindow(State, "tree", TreeA, TreeB);
-}
-BENCHMARK(BM_TreeInWindow)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -170,7 +173,7 @@ int main(int argc, char* argv[]) {
                         NsPerElement[Under] / 1e3);
     };
     std::printf("\nRatios on the %s platform:\n", qPrintable(QGuiApplication::platformName()));
-    Ratio("whole-paper repaints / region repaints", "window_whole", "window_region");
+    Ratio("tree: whole-paper repaints / region repaints", "tree_whole", "tree");
     Ratio("window per element / painting alone", "window_region", "paint");
     Ratio("tree: window per element / painting alone", "tree", "paint_tree");
     // Against the plain client, where there is one (goal: at most 1.5).

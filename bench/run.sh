@@ -68,7 +68,7 @@ for compositor in "${COMPOSITORS[@]}"; do
         echo "$compositor: skipped, $reason"
         continue
     fi
-    filter='whole:0'
+    filter=Diagonal
     [[ $compositor == weston ]] && filter=-whole:1
     echo "-- $compositor"
     start_compositor "$compositor" 1280x1024
