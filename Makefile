@@ -21,8 +21,9 @@ GENERATOR   := -G Ninja
 # CI builds with warnings as errors.
 WERROR      := $(if $(CI),-DORVANE_WERROR=ON,)
 
-.PHONY: all help setup setup-run build run test bench format lint tidy fuzz fuzz-build icons screenshot \
-        package setup-windows windows test-windows setup-arm64 arm64 test-arm64 test-debian13
+.PHONY: all help setup setup-run build run test bench bench-build format lint tidy fuzz fuzz-build icons screenshot \
+        package setup-windows windows test-windows setup-arm64 arm64 test-arm64 test-debian13 \
+        bench-linux bench-debian13
 
 # A bare make: the set-up of `make test` (it names what it installs), and
 # the build, without running the tests.
@@ -35,6 +36,7 @@ help:
 	@echo 'make test           installs what the tests need besides, runs every test (again under the sanitizers)'
 	@echo 'make                installs what the tests need, builds everything in $(BUILD)/ without testing'
 	@echo 'make bench          builds in Release (and the Windows program) and runs the benchmarks'
+	@echo 'make bench-linux    the same without the Windows program and its figures under Wine'
 	@echo 'make fuzz           fuzzes the pause field'"'"'s number conversion (FUZZ_SECONDS=$(FUZZ_SECONDS))'
 	@echo 'make package        the Debian package, $(BUILD_PACKAGE)/orvane-tree_*.deb'
 	@echo 'make windows        the Windows program, $(BUILD_WINDOWS)/orvane-tree-*-win64.msi and .zip'
@@ -42,6 +44,7 @@ help:
 	@echo 'make arm64          the program and package for Linux on arm64, $(BUILD_ARM64)/'
 	@echo 'make test-arm64     its tests through the emulator'
 	@echo 'make test-debian13  make test in a minimal Debian 13 kept in the cache (needs root or sudo)'
+	@echo 'make bench-debian13 make bench-linux there'
 	@echo 'make icons          draws the icons into icons/'
 	@echo 'make screenshot     takes docs/screenshot.png anew'
 	@echo 'make format         formats the C++ sources as .clang-format says'
@@ -94,11 +97,18 @@ test: build
 	if [ -n "$$failed" ]; then echo "make test: failed: $${failed#, }"; exit 1; fi; \
 	echo "make test: the tests, the fuzzing and the tests under the sanitizers passed"
 
-bench: setup windows
+bench-build: setup
 	@[ -f $(BUILD_BENCH)/CMakeCache.txt ] || cmake -S . -B $(BUILD_BENCH) $(GENERATOR) \
 	    -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
+
+bench: windows bench-build
 	bench/run.sh $(BUILD_BENCH) $(BUILD_WINDOWS)
+
+# The benchmarks without the Windows program (no Qt for Windows to build):
+# the Linux figures alone, as in Debian 13 below.
+bench-linux: bench-build
+	bench/run.sh $(BUILD_BENCH)
 
 format:
 	scripts/check-format.sh --fix
@@ -196,3 +206,7 @@ test-arm64: arm64
 # their own (scripts/debian13.sh).
 test-debian13:
 	JOBS=$(JOBS) scripts/debian13.sh
+
+# make bench-linux there, in the same system and namespaces.
+bench-debian13:
+	JOBS=$(JOBS) scripts/debian13.sh bench-linux

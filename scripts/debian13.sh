@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs `make test` (both halves, the compositors included) in a minimal
 # Debian 13 "trixie": the program is kept for Debian 12 and 13 alike.
-#   debian13.sh
+#   debian13.sh [TARGET]   (another make target instead of test, such as
+#                           bench-linux: the benchmarks there)
 # The system is made once with debootstrap from the archive apt uses here
 # and kept in the cache, ${XDG_CACHE_HOME:-$HOME/.cache}/orvane-tree/debian13/,
 # with the packages the tests need (which scripts/setup.sh installs there,
@@ -61,6 +62,13 @@ if [[ ${1:-} == --inside ]]; then
         TERM="${TERM:-dumb}" LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive ${CI:+CI="$CI"} ${JOBS:+JOBS="$JOBS"} \
         sh -c "cd $inside && $*" || status=$?
     exit "$status"
+fi
+
+# The make target, a plain name: it goes into the command run inside.
+target=${1:-test}
+if [[ ! $target =~ ^[a-z0-9][a-z0-9-]*$ ]]; then
+    log "not a make target: $target"
+    exit 2
 fi
 
 if [[ $(id -u) -ne 0 ]]; then
@@ -146,9 +154,9 @@ unshare --mount --pid --fork --kill-child -- "$0" --inside \
         { apt-get update -qq && apt-get install -y -qq --no-install-recommends make >/dev/null; }; } &&
     scripts/setup.sh test'
 
-log "make test in Debian $(cat "$root/etc/debian_version"), in namespaces of its own"
+log "make $target in Debian $(cat "$root/etc/debian_version"), in namespaces of its own"
 status=0
-unshare --net --mount --pid --fork --kill-child -- "$0" --inside "make test" || status=$?
+unshare --net --mount --pid --fork --kill-child -- "$0" --inside "make $target" || status=$?
 # Nothing of the run may stay mounted here.
 if grep -qF " $root/" /proc/self/mounts; then
     log "left mounted after the run:"
@@ -156,8 +164,8 @@ if grep -qF " $root/" /proc/self/mounts; then
     status=1
 fi
 if [[ $status -eq 0 ]]; then
-    log "make test passed in Debian 13"
+    log "make $target passed in Debian 13"
 else
-    log "make test failed in Debian 13 (exit $status); its build folders are in $root$inside"
+    log "make $target failed in Debian 13 (exit $status); its build folders are in $root$inside"
 fi
 exit "$status"
