@@ -7,6 +7,7 @@
 #include "Main.h"
 #include "Measure.h"
 #include "PaperPress.h"
+#include "qt/SlowOutlines.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -37,7 +38,7 @@ void Record(benchmark::State& State, const std::string& Name, std::int64_t Eleme
 // Rounds times over, on an 800 x 600 bitmap, as the program paints them.
 void MeasurePainting(benchmark::State& State, const std::string& Name, TPoint A, TPoint B,
                      int Rounds) {
-    QImage Bitmap(800, 600, QImage::Format_RGB32);
+    QImage Bitmap(800, 600, OutlinedBitmapFormat);
     Bitmap.fill(Qt::white);
     TCanvas Canvas(Bitmap, {});
     const std::int64_t Elements = CountElements(A, B) * Rounds;

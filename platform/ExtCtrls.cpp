@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "qt/DensePixels.h"
 #include "qt/LongTextField.h"
+#include "qt/SlowOutlines.h"
 #include "qt/WaylandFramePacing.h"
 #include "qt/X11FlushPacing.h"
 
@@ -80,7 +81,7 @@ TCanvas* TImage::Canvas() {
     if (!FCanvas) {
         FRatio = devicePixelRatioF();
         const QSize DeviceSize = size() * FRatio;
-        FBitmap = std::make_unique<QImage>(DeviceSize, QImage::Format_RGB32);
+        FBitmap = std::make_unique<QImage>(DeviceSize, OutlinedBitmapFormat);
         FBitmap->fill(Qt::white);
         // From now on the paint event paints every pixel itself (see there):
         // Qt need not paint the window's background under the paper first.

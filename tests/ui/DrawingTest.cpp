@@ -26,7 +26,9 @@ constexpr QRgb Yellow = qRgb(255, 255, 0);
 constexpr QRgb Black = qRgb(0, 0, 0);
 
 // The paper as it must look: white, then the given painting, done with the
-// platform's canvas as the program does it.
+// platform's canvas as the program does it, in Qt's plain 32-bit format (the
+// paper's bitmap has a format of its own, qt/SlowOutlines.h: its pixels must
+// be these all the same).
 QImage Expected(const std::function<void(TCanvas&)>& Paint) {
     QImage Image(800, 600, QImage::Format_RGB32);
     Image.fill(Qt::white);
