@@ -350,13 +350,14 @@ PromptnessUs(const TScreenWatcher& Watcher,
              const std::vector<TPromptClock::time_point>& Painted, int& Missed) {
     std::vector<double> Us;
     for (std::size_t I = 0; I < Seen.size(); ++I) {
+        // One name for the sample's time: what is checked is what is read.
+        const std::optional<TPromptClock::time_point>& When = Seen[I];
         const int Element = Watcher.Samples()[I].Element;
-        if (!Seen[I] || Element >= static_cast<int>(Painted.size())) {
+        if (!When || Element >= static_cast<int>(Painted.size())) {
             ++Missed;
             continue;
         }
-        Us.push_back(
-            std::chrono::duration<double, std::micro>(*Seen[I] - Painted[Element]).count());
+        Us.push_back(std::chrono::duration<double, std::micro>(*When - Painted[Element]).count());
     }
     return Us;
 }
