@@ -5,6 +5,7 @@
 #include "qt/DensePixels.h"
 #include "qt/LongTextField.h"
 #include "qt/SlowOutlines.h"
+#include "qt/TruncatedPointerPositions.h"
 #include "qt/WaylandFramePacing.h"
 #include "qt/X11FlushPacing.h"
 
@@ -136,8 +137,9 @@ void TImage::MouseDown(QMouseEvent* Event, TShiftState Extra) {
     // the control; their positions are used as they are.
     const QPointF At = PressPosition(*this, *Event);
     const qreal Ratio = devicePixelRatioF();
-    const int X = FinerPixel(At.x(), Ratio);
-    const int Y = FinerPixel(At.y(), Ratio);
+    const qreal Step = ShortPositionStep(*this);
+    const int X = PressPixel(At.x(), Ratio, Step);
+    const int Y = PressPixel(At.y(), Ratio, Step);
     const TShiftState Shift = ToShiftState(Event->modifiers(), Event->buttons()) | Extra;
     if (OnMouseDown)
         Application->CallHandler([&] { OnMouseDown(this, *Button, Shift, X, Y); });

@@ -1,6 +1,7 @@
 #include "ExtCtrls.h"
 
 #include "PaperForm.h"
+#include "qt/TruncatedPointerPositions.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -333,6 +334,32 @@ TEST(ColorToQColor, PlainAndSystemColours) {
     EXPECT_EQ(ColorToQColor(clYellow), QColor(255, 255, 0));
     EXPECT_EQ(ColorToQColor(0x00336699), QColor(0x99, 0x66, 0x33));
     EXPECT_EQ(ColorToQColor(clBtnFace), QApplication::palette().color(QPalette::Window));
+}
+
+// A press position a step short of a whole device pixel (a Wayland
+// compositor's truncated one) is that pixel; anything further short, or
+// with no step allowed, stays in the pixel before.
+TEST(PressPixel, StepShortOfWholePixelIsThatPixel) {
+    const struct {
+        const char* Name;
+        qreal Coarse, Ratio, Step;
+        int Pixel;
+    } Cases[] = {
+        {"a step short at 1.5", 59.99609375 / 1.5, 1.5, 1.0 / 256, 60},
+        {"a step short at 1", 59.99609375, 1, 1.0 / 256, 60},
+        {"two device pixels a unit, at 2", 29.99609375, 2, 2.0 / 256, 60},
+        {"no step allowed", 59.99609375, 1, 0, 59},
+        {"more than a step short", 59.99, 1, 1.0 / 256, 59},
+        {"a whole pixel", 40, 1.5, 1.0 / 256, 60},
+        {"inside a pixel", 40.2, 1.5, 1.0 / 256, 60},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(PressPixel(C.Coarse, C.Ratio, C.Step), C.Pixel);
+    }
+    // Off Wayland nothing is taken for short.
+    QWidget Widget;
+    EXPECT_EQ(ShortPositionStep(Widget), 0.0);
 }
 
 } // namespace
