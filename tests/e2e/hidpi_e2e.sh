@@ -17,17 +17,30 @@ expect_pixel() {
     [[ $got == "$4" ]] || fail "scale $scale: pixel $2,$3 of $(basename "$1") is $got, not $4 ($5)"
 }
 
-# Waits until the window's picture differs from FILE, then until it has
-# stopped changing, into SHOT: on a loaded machine the presses may be taken
-# late, and the picture from before them is as still as a finished tree.
+# Waits until the window's picture differs from FILE, then until the
+# program is at rest and the picture has stopped changing, into SHOT: on a
+# loaded machine the presses may be taken late, and the picture from before
+# them is as still as a finished tree. A tree that grows on beyond the
+# paper's edge leaves the picture still too, and a press then would end a
+# base of its own; with the pause at 0 a drawing keeps the program busy
+# (see settled_paper in scripts/scenario.sh).
 #   tree_shot FILE SHOT
+# The pictures are of the window with the pause field and its caption
+# blotted out: the field's caret blinks once it has had the focus.
+#   window_shot FILE
+window_shot() {
+    import -window "$win" "$1" && mogrify -fill black -draw "rectangle 0,0 $((w / 3)),$((h / 6))" "$1"
+}
 window_changed() {
-    import -window "$win" "$WORK/now.png"
+    window_shot "$WORK/now.png"
     [[ $(differing "$1" "$WORK/now.png") != 0 ]]
+}
+drawn() {
+    at_rest && settled_shot 10 "$1" window_shot && at_rest
 }
 tree_shot() {
     poll 30 window_changed "$1" || fail "scale $scale: the presses changed nothing"
-    shot_when_settled "$win" "$2" 30 || fail "scale $scale: the tree did not stop growing"
+    poll 30 drawn "$2" || fail "scale $scale: the tree did not stop growing"
 }
 
 # scale, then the base start and end in device pixels, well inside the paper
@@ -38,8 +51,11 @@ for run in "2 700 1000 800 1000" "1.5 500 800 600 800"; do
     QT_SCALE_FACTOR=$scale start_app "$program"
     win=$(wait_window "Orvane Tree") || fail "scale $scale: no window"
     read -r _ _ w h < <(window_geometry "$win")
+    # The pause at 0 (the field's point in device pixels).
+    read -r FIELD_X FIELD_Y < <(awk -v f="$scale" 'BEGIN { printf "%d %d\n", 80 * f, 34 * f }')
+    type_pause_into "$win" 0
     xdotool mousemove --window "$win" $((w - 2)) $((h - 2))
-    import -window "$win" "$WORK/start.png"
+    settled_shot 10 "$WORK/start.png" window_shot || fail "scale $scale: the window did not settle"
 
     click_at "$win" "$x1" "$y1"
     click_at "$win" "$x2" "$y2"
