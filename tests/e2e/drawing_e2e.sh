@@ -18,7 +18,10 @@ for when in before during after; do
     echo "a close request $when the error box: the program ended with 0"
 done
 drive start_app "$program"
-every_prefix_seen "$3" 300 8
+# A picture of the paper takes some tens of milliseconds here alone, but
+# several hundred with a test beside it on each processor: at a pause of
+# a second the pictures still come within one.
+every_prefix_seen "$3" 1000 8
 drive request_close
 wait_exit 10
 echo "PASS"
