@@ -35,7 +35,11 @@ if [[ ${1:-} == --inside ]]; then
     unmount_all() {
         local i
         for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-            umount "${mounted[i]}" || umount -l "${mounted[i]}" || log "could not unmount ${mounted[i]}"
+            # A process of the run that has not ended yet (the namespace's
+            # others end with this one) may still hold a mount: it is then
+            # taken out of the tree at once and goes when they do.
+            umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" ||
+                log "could not unmount ${mounted[i]}"
         done
     }
     trap unmount_all EXIT
