@@ -42,6 +42,11 @@ for choice in unset 0; do
     QT_QPA_PLATFORM="wayland;xcb" WAYLAND_DISPLAY=nowhere XDG_RUNTIME_DIR=$WORK \
         QT_LOGGING_RULES=qt.qpa.xcb.debug=true start_app "$program"
     win=$(wait_window "Orvane Tree") || fail "no window after the fall back to X11: $(cat "$WORK/app.log")"
+    # The window may show before Qt's words on its connection reach the
+    # log (slowly so through the arm64 emulator); the line on shared memory
+    # comes before the one on XInput, which comes either way.
+    poll 10 grep -q 'qt.qpa.xcb: Using XInput' "$WORK/app.log" ||
+        fail "Qt's X11 platform said nothing of its connection: $(cat "$WORK/app.log")"
     shm=no
     grep -q 'Has MIT-SHM' "$WORK/app.log" && shm=yes
     [[ $choice/$shm == unset/no || $choice/$shm == 0/yes ]] ||
