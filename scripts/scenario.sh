@@ -124,13 +124,6 @@ PAPER_BEFORE=
 PAPER_SAME=0
 PAPER_SINCE= # when a picture the next one counts on was taken, and
 PAPER_BUSY=  # the program's time then (busy_ns)
-# Whether the program has been running or ready to run for more than a
-# tenth of the time since SINCE (microseconds), having been BUSY then.
-#   busy_since SINCE BUSY
-busy_since() {
-    local busy=$(($(busy_ns "${APP_PID:-0}") - $2))
-    ((busy * 10 > (${EPOCHREALTIME/[.,]/} - $1) * 1000))
-}
 paper_unchanged() {
     local now busy since
     busy=${PAPER_BUSY:-$(busy_ns "${APP_PID:-0}")} since=${PAPER_SINCE:-${EPOCHREALTIME/[.,]/}}

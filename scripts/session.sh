@@ -99,14 +99,22 @@ busy_ns() {
     echo $((ran + waited))
 }
 
+# Whether the program (APP_PID) has been running or ready to run for more
+# than a tenth of the time since SINCE (microseconds), having been BUSY
+# (busy_ns) then.
+#   busy_since SINCE BUSY
+busy_since() {
+    local busy=$(($(busy_ns "${APP_PID:-0}") - $2))
+    ((busy * 10 > (${EPOCHREALTIME/[.,]/} - $1) * 1000))
+}
+
 # Whether the program (APP_PID) is at rest: over a tenth of a second it
 # was running or ready to run for under a tenth of that time.
 at_rest() {
     local busy since=${EPOCHREALTIME/[.,]/}
     busy=$(busy_ns "${APP_PID:-0}")
     sleep 0.1
-    busy=$(($(busy_ns "${APP_PID:-0}") - busy))
-    ((busy * 10 <= (${EPOCHREALTIME/[.,]/} - since) * 1000))
+    ! busy_since "$since" "$busy"
 }
 
 # Asks for a command (a string, evaluated) to be run at the end.

@@ -20,9 +20,8 @@
 // (each costs Qt about a tenth of one, however little it holds). In a
 // drawing the changes are also repainted at the start of each pass of the
 // event loop after a pause, a millisecond after the last repaint, marker
-// or not (see
-// PacedRepaints.h): the element painted before a pause reaches the screen
-// right after it. So a change waits at most a millisecond and a round trip
+// or not (see PacedRepaints.h): the element painted before a pause reaches
+// the screen right after it. So a change waits at most a millisecond and a round trip
 // at pause 0, and at a pause of a millisecond or more nothing past its own
 // pause (a marker not back after 16 ms counts as back).
 //
