@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <cstdlib>
 #include <optional>
@@ -59,12 +62,19 @@ void IdentifyToDesktop() {
     // sent to the X server at every start, they would cost more than the
     // rest of the window's icon many times over.
     constexpr int LargestWindowIcon = 64;
+    // Each is read as the PNG it is, the reader told not to look further: a
+    // reader left to find out what a file holds loads every image plugin Qt
+    // has (GIF, ICO, JPEG and its library) to ask them, 3 % of the start.
     QIcon Icon;
     for (QDirIterator It(":/mainicon", {"*.png"}, QDir::Files, QDirIterator::Subdirectories);
          It.hasNext();) {
         const QString File = It.next();
-        if (File.section('/', 2, 2).section('x', 0, 0).toInt() <= LargestWindowIcon)
-            Icon.addFile(File);
+        if (File.section('/', 2, 2).section('x', 0, 0).toInt() > LargestWindowIcon)
+            continue;
+        QImageReader Reader(File, "png");
+        Reader.setAutoDetectImageFormat(false);
+        if (const QImage Image = Reader.read(); !Image.isNull())
+            Icon.addPixmap(QPixmap::fromImage(Image));
     }
     if (!Icon.isNull())
         QApplication::setWindowIcon(Icon);
