@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The real program as a native Wayland client of a compositor users run,
 # with real input: the compositor (weston, mutter, kwin or sway) runs nested
-# in a private X server, and xdotool presses in its output's window. First
-# the same program on X11 in that server leaves the pictures to compare
-# with: its first tree, at pause 0, and the trees of presses on the paper's
-# outermost pixels. Then, on the compositor, the program announces its
-# desktop entry as its app id; the scenario of every platform
+# in a private X server, and xdotool presses in its output's window. The
+# pictures to compare with are the same program's on X11, in PICTURES
+# (x11_pictures_e2e.sh): its first tree, at pause 0, and the trees of
+# presses on the paper's outermost pixels. On the compositor, the program
+# announces its desktop entry as its app id; the scenario of every platform
 # (tree_box_close in scripts/scenario.sh): two clicks grow the tree, whose
 # picture must be X11's and whose drawing must hand the compositor its
 # changes at the pace of its frames, not once for each element; a pause
@@ -15,24 +15,12 @@
 # one pause after the one before (every_prefix_seen). Last, the
 # table of edge presses (edge_presses), each row's tree the one X11 drew;
 # ORVANE_EDGE_ROWS picks rows.
-#   wayland_e2e.sh COMPOSITOR PROGRAM APP_ID XCLOSEWINDOW TREE_PREFIXES
+#   wayland_e2e.sh COMPOSITOR PROGRAM APP_ID TREE_PREFIXES PICTURES
 # shellcheck source=SCRIPTDIR/../../scripts/scenario.sh
 source "$(dirname "$0")/../../scripts/scenario.sh"
-compositor=$1 program=$2 app_id=$3
-x11_close_with "$4"
+compositor=$1 program=$2 app_id=$3 prefixes=$4 pictures=$5
 reason=$(compositor_unavailable "$compositor") && skip "$compositor: $reason"
 start_x 1400x1100
-
-# On X11 first.
-drive start_app "$program"
-drive type_pause 0
-drive press 100 500
-drive press 200 500
-settled_paper 30 "$WORK/x11-tree.png" || fail "the tree did not stop growing on X11"
-edge_presses record "$WORK/x11-edges"
-drive request_close
-wait_exit 10
-[[ $EXIT_STATUS == 0 ]] || fail "the program ended with '$EXIT_STATUS' on X11"
 
 use_window_system "$compositor"
 drive start_app "$program"
@@ -44,7 +32,7 @@ drive type_pause 0
 before=$(wc -l <"$WORK/app.log")
 first_tree_as_on_x11() {
     local differ commits frames
-    differ=$(paper_differing "$WORK/x11-tree.png" "$1")
+    differ=$(paper_differing "$pictures/tree.png" "$1")
     [[ $differ == 0 ]] || fail "the tree on $compositor is not the one on X11: $differ pixels differ"
     # The 1254 elements of the tree, committed to the compositor a frame at
     # a time; once for each element would be over a thousand commits. A
@@ -63,9 +51,9 @@ echo "the scenario passed: the paper was at $PAPER_X,$PAPER_Y of $compositor's o
 drive start_app "$program"
 # A picture of the output takes about a quarter of a second: at a pause
 # of a second none of an element's time on the screen passes unseen.
-every_prefix_seen "$5" 1000 8
+every_prefix_seen "$prefixes" 1000 8
 drive type_pause 0
-edge_presses compare "$WORK/x11-edges" "$program"
+edge_presses compare "$pictures/edges-1" "$program"
 drive request_close
 wait_exit 30
 [[ $EXIT_STATUS == 0 ]] || fail "the program ended with '$EXIT_STATUS' after the edge presses"
