@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "qt/DensePixels.h"
 #include "qt/LongTextField.h"
+#include "qt/PooledPainting.h"
 #include "qt/SlowOutlines.h"
 #include "qt/TruncatedPointerPositions.h"
 #include "qt/WaylandFramePacing.h"
@@ -121,6 +122,12 @@ void TImage::paintEvent(QPaintEvent* Event) {
         const QRect Source = ScaleOutwards(Rect, Ratio) & FBitmap->rect();
         if (Source.isEmpty())
             continue;
+        // One to one, in bands that Qt draws on this thread (qt/PooledPainting.h);
+        // scaled, as one image, as before.
+        if (Ratio == 1) {
+            DrawImageInBands(Painter, *FBitmap, Source);
+            continue;
+        }
         const QRectF Target(Source.left() / Ratio, Source.top() / Ratio, Source.width() / Ratio,
                             Source.height() / Ratio);
         Painter.drawImage(Target, *FBitmap, Source);

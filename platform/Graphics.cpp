@@ -1,5 +1,7 @@
 #include "Graphics.h"
 
+#include "qt/PooledPainting.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QVarLengthArray>
@@ -48,11 +50,12 @@ void TCanvas::Polygon(std::initializer_list<TPoint> Points) {
     // The pen may reach a pixel beyond the vertices. A polygon wholly off the
     // bitmap changes nothing: Qt would still work through it, at many times
     // the cost of this test.
-    const QRect Touched = QRect(QPoint(Left, Top), QPoint(Right, Bottom)).adjusted(-1, -1, 1, 1);
-    if (!Touched.intersects(FBitmap.rect()))
+    const QRect Touched =
+        QRect(QPoint(Left, Top), QPoint(Right, Bottom)).adjusted(-1, -1, 1, 1) & FBitmap.rect();
+    if (Touched.isEmpty())
         return;
     FPainter.setBrush(FBrushes.Brush(Brush.Color, ColorToQColor));
-    FPainter.drawPolygon(QtPoints.constData(), static_cast<int>(QtPoints.size()), Qt::OddEvenFill);
+    DrawPolygonInPieces(FPainter, QtPoints.constData(), static_cast<int>(QtPoints.size()), Touched);
     Touch(Touched);
 }
 
