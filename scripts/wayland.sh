@@ -395,11 +395,15 @@ wayland_press() {
 # The field's text is erased, not selected: a selection becomes the primary
 # selection, whose text Qt 6.4's Wayland clipboard keeps to the end, where
 # LeakSanitizer reports it (its owner, a Wayland proxy, is suppressed, the
-# text it holds is not; weston has no primary selection). The texts typed
-# here are short.
+# text it holds is not; weston has no primary selection). The new text
+# goes in before the old one, which is then deleted: a drawing that reads
+# the field between two keys (it reads it after each element) finds a
+# number where both are numbers ("0" over "1000": 01000, 0000, ... 0),
+# never the empty text, which is an error. The texts typed here are short.
 wayland_type_pause() {
     wayland_press "$FIELD_X" "$FIELD_Y"
-    xdotool key End key --repeat 16 --delay 5 BackSpace type -- "$1"
+    xdotool key Home type -- "$1"
+    xdotool key --repeat 16 --delay 5 Delete
 }
 wayland_paper_shot() {
     output_shot "$WORK/output.ppm"
