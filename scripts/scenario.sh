@@ -12,7 +12,9 @@
 #                             otherwise: X11_WINDOW, as under Wine)
 #   press X Y                 presses on the paper, in the paper's pixels
 #   type_pause TEXT           types TEXT into the pause field, over what is there
-#   paper_shot FILE           a picture of the paper, 800 x 600
+#   paper_shot FILE           a picture of the paper, 800 x 600: a PPM, whatever
+#                             its name says (the tests read it back often, and
+#                             a PPM is read in half the time of a PNG)
 #   box_up                    whether the error box is up
 #   answer_box                presses its OK
 #   request_close             asks the window system to close the window

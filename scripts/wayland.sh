@@ -244,14 +244,18 @@ pointer_to() {
 # A picture of the output in FILE (a PPM, whatever its name says: PNG's
 # compression of mutter's background takes seconds a picture), with the
 # pointer in the output's corner, where it has had a moment to be drawn
-# unless it was there already for the last picture.
+# unless it was there already for the last picture. OPTIONS go to import
+# (a -crop takes a part of the output).
+#   output_shot FILE [OPTIONS...]
 output_shot() {
+    local file=$1
+    shift
     if [[ -z $POINTER_PARKED ]]; then
         pointer_away
         sleep 0.1
         POINTER_PARKED=1
     fi
-    import -window "$COMPOSITOR_WINDOW" "ppm:$1"
+    import -window "$COMPOSITOR_WINDOW" "$@" "ppm:$file"
 }
 
 # A compositor follows the pointer from the moment it enters its output,
@@ -406,8 +410,7 @@ wayland_type_pause() {
     xdotool key --repeat 16 --delay 5 Delete
 }
 wayland_paper_shot() {
-    output_shot "$WORK/output.ppm"
-    convert "$WORK/output.ppm" -crop "${PAPER_WIDTH}x$PAPER_HEIGHT+$PAPER_X+$PAPER_Y" +repage "$1"
+    output_shot "$1" -crop "${PAPER_WIDTH}x$PAPER_HEIGHT+$PAPER_X+$PAPER_Y" +repage
 }
 # A box is up from its title on until its surface is destroyed.
 wayland_box_up() {

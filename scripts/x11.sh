@@ -126,7 +126,7 @@ x11_type_pause() { type_pause_into "$X11_WINDOW" "$1"; }
 # The client area is the paper, 800 x 600.
 x11_paper_shot() {
     xdotool mousemove --window "$X11_WINDOW" 790 590
-    import -window "$X11_WINDOW" "$1"
+    import -window "$X11_WINDOW" "ppm:$1"
 }
 x11_box_up() { window_shown orvane_tree >/dev/null; }
 x11_answer_box() {
