@@ -95,8 +95,8 @@ TCanvas* TImage::Canvas() {
 
 void TImage::Changed(const QRect& DeviceRect) {
     // Only what the drawing touched is repainted; nothing is painted before
-    // the paint event.
-    const QRect Rect = ScaleOutwards(DeviceRect, 1 / FRatio);
+    // the paint event. One to one, the rectangle is its own.
+    const QRect Rect = FRatio == 1 ? DeviceRect : ScaleOutwards(DeviceRect, 1 / FRatio);
     if (FX11Repaints)
         FX11Repaints->Update(Rect);
     else

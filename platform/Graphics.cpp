@@ -21,7 +21,7 @@ QColor ColorToQColor(TColor Color) {
 }
 
 TCanvas::TCanvas(QImage& Bitmap, TChangedEvent Changed)
-    : FBitmap(Bitmap), FChanged(std::move(Changed)) {
+    : FBitmap(Bitmap), FMixed(Bitmap.rect()), FChanged(std::move(Changed)) {
     if (!FBitmap.isNull()) {
         FPainter.begin(&FBitmap);
         FPainter.setRenderHint(QPainter::Antialiasing, false);
@@ -56,15 +56,33 @@ void TCanvas::Polygon(std::initializer_list<TPoint> Points) {
         return;
     FPainter.setBrush(FBrushes.Brush(Brush.Color, ColorToQColor));
     DrawPolygonInPieces(FPainter, QtPoints.constData(), static_cast<int>(QtPoints.size()), Touched);
+    FMixed |= Touched;
     Touch(Touched);
 }
 
 void TCanvas::FillRect(const TRect& Rect) {
     if (!FPainter.isActive())
         return;
-    const QRect Area(QPoint(Rect.Left, Rect.Top), QPoint(Rect.Right - 1, Rect.Bottom - 1));
-    FPainter.fillRect(Area, ColorToQColor(Brush.Color));
-    Touch(Area);
+    const QRect Area = QRect(QPoint(Rect.Left, Rect.Top), QPoint(Rect.Right - 1, Rect.Bottom - 1)) &
+                       FBitmap.rect();
+    const QColor Colour = ColorToQColor(Brush.Color);
+    // What the fill changes: within Area, where the colour is not known to
+    // be there already. A colour that is not opaque blends with what is
+    // there: the pixels it fills are then known no more.
+    const bool Opaque = Colour.alpha() == 255;
+    const bool Plain = Opaque && Colour.rgba64() == FPlain;
+    const QRect Filled = Plain ? Area & FMixed : Area;
+    if (!Filled.isEmpty())
+        FPainter.fillRect(Filled, Colour);
+    if (Opaque && Area.contains(FBitmap.rect())) {
+        FPlain = Colour.rgba64();
+        FMixed = QRect();
+    } else if (Plain && !FMixed.isEmpty() && Area.contains(FMixed)) {
+        FMixed = QRect();
+    } else if (!Plain) {
+        FMixed |= Area;
+    }
+    Touch(Filled);
 }
 
 TRect TCanvas::ClipRect() const {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QRgba64>
 
 #include <functional>
 #include <initializer_list>
@@ -43,7 +44,9 @@ public:
     // The closed polygon through Points, filled with the brush (alternate
     // rule) and outlined with the pen.
     void Polygon(std::initializer_list<TPoint> Points);
-    // Fills Rect with the brush; no outline.
+    // Fills Rect with the brush; no outline. Where the bitmap already has
+    // the brush's colour there (as after a fill of the whole bitmap with it,
+    // outside what was drawn since), it is left as it is and not reported.
     void FillRect(const TRect& Rect);
     // The part of the canvas that can be drawn on: the whole bitmap.
     TRect ClipRect() const;
@@ -54,6 +57,10 @@ private:
     TSolidBrushes FBrushes;
 
     QImage& FBitmap;
+    // Outside FMixed every pixel of the bitmap has the colour FPlain (an
+    // opaque one). At first nothing is known: FMixed is the whole bitmap.
+    QRect FMixed;
+    QRgba64 FPlain{};
     // Kept open for the bitmap's lifetime: opening a painter per element
     // would cost more than painting the element.
     QPainter FPainter;
