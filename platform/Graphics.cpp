@@ -25,7 +25,9 @@ TCanvas::TCanvas(QImage& Bitmap, TChangedEvent Changed)
     if (!FBitmap.isNull()) {
         FPainter.begin(&FBitmap);
         FPainter.setRenderHint(QPainter::Antialiasing, false);
-        FPainter.setPen(QPen(QColor(PenColour), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        const QPen Pen(QColor(PenColour), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        FPainter.setPen(Pen);
+        FPolygons = std::make_unique<TBrushPainters>(FBitmap, Pen);
     }
 }
 
@@ -54,8 +56,10 @@ void TCanvas::Polygon(std::initializer_list<TPoint> Points) {
         QRect(QPoint(Left, Top), QPoint(Right, Bottom)).adjusted(-1, -1, 1, 1) & FBitmap.rect();
     if (Touched.isEmpty())
         return;
-    FPainter.setBrush(FBrushes.Brush(Brush.Color, ColorToQColor));
-    DrawPolygonInPieces(FPainter, QtPoints.constData(), static_cast<int>(QtPoints.size()), Touched);
+    QPainter* Painter = FPolygons->For(Brush.Color, ColorToQColor);
+    if (!Painter)
+        return;
+    DrawPolygonInPieces(*Painter, QtPoints.constData(), static_cast<int>(QtPoints.size()), Touched);
     FMixed |= Touched;
     Touch(Touched);
 }

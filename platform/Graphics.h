@@ -3,7 +3,7 @@
 // Drawing on a bitmap: the canvas with its brush and pen.
 
 #include "Types.h"
-#include "qt/SolidBrushes.h"
+#include "qt/BrushPainters.h"
 
 #include <QColor>
 #include <QImage>
@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 // The program fills every shape: a solid brush is the only style.
 enum TBrushStyle { bsSolid };
@@ -54,15 +55,15 @@ public:
 private:
     void Touch(QRect Rect);
 
-    TSolidBrushes FBrushes;
-
     QImage& FBitmap;
     // Outside FMixed every pixel of the bitmap has the colour FPlain (an
     // opaque one). At first nothing is known: FMixed is the whole bitmap.
     QRect FMixed;
     QRgba64 FPlain{};
     // Kept open for the bitmap's lifetime: opening a painter per element
-    // would cost more than painting the element.
+    // would cost more than painting the element. FPainter fills; the
+    // polygons are painted by those of FPolygons, each with its own brush.
     QPainter FPainter;
+    std::unique_ptr<TBrushPainters> FPolygons;
     TChangedEvent FChanged;
 };
