@@ -3,22 +3,22 @@
 // Painting in pieces small enough that Qt's raster painter does it on the
 // painting thread rather than handing it to its thread pool.
 //
-// Needed for Qt's raster painter (measured with Qt 6.4.2 on x86-64): where
-// one call gives it about a hundred runs of pixels or more at once (a fill
-// or an image of a hundred rows, a polygon's outline of fifty rows), it
-// splits the runs among the threads of its pool and waits for them. For
-// the few such calls of a drawing that costs more than all its other
-// painting: the pool's threads sleep between them, the painting thread
-// waits until they have woken and done, and what they wrote lies in the
-// caches of other cores, where the next fill of the paper must fetch it
-// (that fill took 250 instead of 35 us after a repaint of the whole
-// paper). A tree of 1,254 elements sends 9 of its polygons and each
-// whole-paper repaint there. A polygon larger than a piece is painted once
-// for each piece of its box, clipped to it, and an image one band of rows
-// at a time: the same pixels, each call too few runs for the pool. What
-// would let it go: a painter that keeps work this small on its own thread
-// (bench_drawing's tree on weston with pieces as large as the paper,
-// against these).
+// Needed for Qt's raster painter (measured with Qt 6.4.2 and 6.8.2 on
+// x86-64, alike): where one call gives it about a hundred runs of pixels or
+// more at once (a fill or an image of a hundred rows, a polygon's outline
+// of fifty rows), it splits the runs among the threads of its pool and
+// waits for them. For the few such calls of a drawing that costs more
+// than all its other painting: the pool's threads sleep between them, the
+// painting thread waits until they have woken and done, and what they
+// wrote lies in the caches of other cores, where the next fill of the
+// paper must fetch it (that fill took 250 instead of 35 us after a repaint
+// of the whole paper). A tree of 1,254 elements sends 9 of its polygons
+// and each whole-paper repaint there. A polygon larger than a piece is
+// painted once for each piece of its box, clipped to it, and an image one
+// band of rows at a time: the same pixels, each call too few runs for the
+// pool. What would let it go: a painter that keeps work this small on its
+// own thread (bench_drawing's tree on weston with pieces as large as the
+// paper, against these).
 
 #include <QImage>
 #include <QPainter>
