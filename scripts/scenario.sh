@@ -311,12 +311,6 @@ left          0   300 80  300
 right         799 300 719 300
 bottom        400 599 400 519
 '
-# The rows that touch the right or the bottom edge, where a frame that
-# counts in the wrong pixels at a scale factor takes the paper for its
-# border. (The top left corner's row is left out: at factor 2 its inner
-# point lies on the pause field.)
-# shellcheck disable=SC2034 # for the scripts that source this one
-SCALED_EDGE_ROWS='^(top-right|bottom-left|bottom-right|right|bottom)-'
 
 # Prints the rows picked, one a line: "ROW X1 Y1 X2 Y2", the presses in order.
 # On a larger paper (use_scale) the points of the right half and the lower
