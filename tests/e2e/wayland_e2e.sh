@@ -49,8 +49,8 @@ tree_box_close during 30 first_tree_as_on_x11
 echo "the scenario passed: the paper was at $PAPER_X,$PAPER_Y of $compositor's output"
 
 drive start_app "$program"
-# A picture of the output takes about a quarter of a second: at a pause
-# of a second none of an element's time on the screen passes unseen.
+# A picture of the paper takes a tenth to a quarter of a second: at a
+# pause of a second none of an element's time on the screen passes unseen.
 every_prefix_seen "$prefixes" 1000 8
 drive type_pause 0
 edge_presses compare "$pictures/edges-1" "$program"
