@@ -31,19 +31,31 @@ grep -q "set_app_id(\"$app_id\")" "$WORK/app.log" ||
 drive type_pause 0
 before=$(wc -l <"$WORK/app.log")
 first_tree_as_on_x11() {
-    local differ commits frames
+    local differ commits unpaced
     differ=$(paper_differing "$pictures/tree.png" "$1")
     [[ $differ == 0 ]] || fail "the tree on $compositor is not the one on X11: $differ pixels differ"
-    # The 1254 elements of the tree, committed to the compositor a frame at
-    # a time; once for each element would be over a thousand commits. A
-    # loaded machine slows the drawing, not the compositor's frames, and so
-    # can take more, but hardly more than the frames the compositor said
-    # were done meanwhile (a few commits, the pointer's, wait for none).
-    commits=$(tail -n +"$before" "$WORK/app.log" | grep -c 'wl_surface[@#][0-9]*\.commit()' || true)
-    frames=$(tail -n +"$before" "$WORK/app.log" | grep -c 'wl_callback[@#][0-9]*\.done(' || true)
-    ((commits < 125 || commits <= frames + 20)) ||
-        fail "the tree took $commits commits in $frames frames, more than one for ten elements"
-    echo "the first tree: as on X11, in $commits commits ($frames frames done)"
+    # The 1254 elements of the tree, committed to the compositor at the pace
+    # of its frames: each commit of a surface after a frame was done or a
+    # frame's time after the one before (the program's own clock, for a
+    # compositor that a loaded machine keeps from its frames). Half a frame
+    # at 60 Hz tells those from commits for each element, which come within
+    # a fraction of a millisecond; a few, the pointer's, wait for neither.
+    read -r commits unpaced < <(tail -n +"$before" "$WORK/app.log" | awk '
+        /wl_callback[@#][0-9]+\.done\(/ { done++ }
+        /wl_surface[@#][0-9]+\.commit\(\)/ {
+            match($0, /wl_surface[@#][0-9]+/)
+            surface = substr($0, RSTART, RLENGTH)
+            ms = substr($1, 2) + 0 # the log line starts [milliseconds]
+            if ((surface in last) && done == done_then[surface] && ms - last[surface] < 8)
+                unpaced++
+            last[surface] = ms
+            done_then[surface] = done
+            commits++
+        }
+        END { print commits + 0, unpaced + 0 }')
+    ((commits >= 1 && unpaced <= 20)) ||
+        fail "the tree took $commits commits, $unpaced of them neither after a frame nor a frame's time apart"
+    echo "the first tree: as on X11, in $commits commits ($unpaced not paced)"
 }
 tree_box_close during 30 first_tree_as_on_x11
 echo "the scenario passed: the paper was at $PAPER_X,$PAPER_Y of $compositor's output"
