@@ -79,12 +79,21 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_a
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# ctest over the build folder $(1), with $(2) before it (an env), and the
+# compositor tests (RESOURCE_GROUPS compositors in tests/e2e) that run at
+# once set to half the jobs, two at least: CTest reads them from a file
+# written into the folder, and runs any number without one.
+COMPOSITORS := $(shell echo $$(( $(JOBS) / 2 > 2 ? $(JOBS) / 2 : 2 )))
+run_ctest = printf '{"version": {"major": 1, "minor": 0}, "local": [{"compositors": [{"id": "0", "slots": %s}]}]}\n' \
+    $(COMPOSITORS) >$(1)/resources.json && \
+    $(2) ctest --test-dir $(1) --output-on-failure -j $(JOBS) --resource-spec-file $(abspath $(1))/resources.json
+
 # Both runs of the tests and the fuzzing between them run whatever the one
 # before gave; the end names each that failed, and fails.
 test: build
 	@failed= asan=; \
 	echo "== the tests, in $(BUILD)/"; \
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || failed="$$failed, the tests in $(BUILD)/"; \
+	$(call run_ctest,$(BUILD)) || failed="$$failed, the tests in $(BUILD)/"; \
 	echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in $(BUILD_ASAN)/"; \
 	if { [ -f $(BUILD_ASAN)/CMakeCache.txt ] || cmake -S . -B $(BUILD_ASAN) $(GENERATOR) \
 	         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_SANITIZE=ON -DORVANE_BUILD_BENCH=OFF $(WERROR); } && \
@@ -92,7 +101,7 @@ test: build
 	else failed="$$failed, the build in $(BUILD_ASAN)/"; fi; \
 	echo "== a short fuzzing run of StrToInt"; \
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=15 || failed="$$failed, the fuzzing"; \
-	[ -z "$${asan:-}" ] || env $(SANITIZER_ENV) ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) || \
+	[ -z "$${asan:-}" ] || { $(call run_ctest,$(BUILD_ASAN),env $(SANITIZER_ENV)); } || \
 	    failed="$$failed, the tests under the sanitizers in $(BUILD_ASAN)/"; \
 	if [ -n "$$failed" ]; then echo "make test: failed: $${failed#, }"; exit 1; fi; \
 	echo "make test: the tests, the fuzzing and the tests under the sanitizers passed"
@@ -199,7 +208,7 @@ arm64: setup-arm64
 # Every test of the arm64 build, through the emulator (qemu-user), on this
 # machine's X servers and compositor; the package's checks.
 test-arm64: arm64
-	ctest --test-dir $(BUILD_ARM64) --output-on-failure -j $(JOBS)
+	$(call run_ctest,$(BUILD_ARM64))
 
 # make test in a minimal Debian 13, made with debootstrap once and kept in
 # the cache, with a copy of this working tree; its servers in namespaces of
