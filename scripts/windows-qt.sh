@@ -18,7 +18,27 @@ qt_options=(
     -release -xplatform win32-g++ -qt-host-path /usr -nomake tests -nomake examples
     -no-opengl -no-dbus -no-icu -no-feature-network -no-feature-sql -no-feature-printsupport
     -no-feature-xml -no-feature-concurrent -no-feature-vulkan -no-feature-tabletevent
-    -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz -qt-freetype
+    -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -qt-freetype
+    # Left out, to build in less time, is what neither the program nor its
+    # tests use: the Direct2D platform plugin (the windows plugin and the
+    # tests' offscreen one stay; Direct2D itself stays, which the DirectWrite
+    # font database needs), the image plugins (only PNG is read, built into
+    # Qt Gui; the zip ships no image plugin), style sheets, and the widgets,
+    # dialogs, models and formats that are never shown or read. The Vista
+    # style includes the input dialog's header: that dialog stays.
+    -no-feature-direct2d1_1 -no-feature-jpeg -no-feature-gif -no-feature-ico -no-feature-movie
+    -no-feature-pdf -no-feature-textodfwriter -no-feature-textmarkdownreader
+    -no-feature-textmarkdownwriter -no-feature-undocommand -no-feature-systemtrayicon
+    -no-feature-filesystemmodel -no-feature-style-stylesheet -no-feature-graphicsview
+    -no-feature-mdiarea -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-colordialog
+    -no-feature-fontdialog -no-feature-filedialog -no-feature-wizard
+    -no-feature-errormessage -no-feature-progressdialog -no-feature-dial -no-feature-lcdnumber
+    -no-feature-keysequenceedit -no-feature-fontcombobox -no-feature-commandlinkbutton
+    -no-feature-splashscreen -no-feature-textbrowser -no-feature-syntaxhighlighter
+    -no-feature-treewidget -no-feature-tablewidget -no-feature-listwidget -no-feature-columnview
+    -no-feature-datawidgetmapper -no-feature-sortfilterproxymodel -no-feature-filesystemwatcher
+    -no-feature-sharedmemory -no-feature-systemsemaphore -no-feature-transposeproxymodel
+    -no-feature-concatenatetablesproxymodel
 )
 compiler=x86_64-w64-mingw32-g++-posix
 key=$(printf '%s\n' "$version" "$compiler" "${qt_options[@]}" | sha1sum | cut -c1-12)
@@ -60,7 +80,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 EOF
 
-log "building Qt $upstream for Windows with $jobs jobs (about 5 minutes at 15 cores, 25 at 2)"
+log "building Qt $upstream for Windows with $jobs jobs (about 6 minutes at 6 cores, 15 at 2)"
 rm -rf "$work/build" "$prefix"
 mkdir -p "$work/build"
 cd "$work/build"
@@ -78,7 +98,7 @@ log "building GoogleTest for Windows"
 rm -rf "$work/gtest"
 cmake -S /usr/src/googletest -B "$work/gtest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -Dgtest_disable_pthreads=OFF >"$work/gtest.log" 2>&1 || { tail -n 30 "$work/gtest.log"; exit 1; }
+    -Dgtest_disable_pthreads=OFF -DBUILD_GMOCK=OFF >"$work/gtest.log" 2>&1 || { tail -n 30 "$work/gtest.log"; exit 1; }
 if ! cmake --build "$work/gtest" --parallel "$jobs" >>"$work/gtest.log" 2>&1 ||
     ! cmake --install "$work/gtest" >>"$work/gtest.log" 2>&1; then
     tail -n 30 "$work/gtest.log"
