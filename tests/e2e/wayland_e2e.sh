@@ -45,7 +45,9 @@ first_tree_as_on_x11() {
         /wl_surface[@#][0-9]+\.commit\(\)/ {
             match($0, /wl_surface[@#][0-9]+/)
             surface = substr($0, RSTART, RLENGTH)
-            ms = substr($1, 2) + 0 # the log line starts [milliseconds]
+            ms = $0 # the line starts [milliseconds], right-aligned in the brackets
+            sub(/^\[ */, "", ms)
+            ms += 0
             if ((surface in last) && done == done_then[surface] && ms - last[surface] < 8)
                 unpaced++
             last[surface] = ms
