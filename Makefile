@@ -79,14 +79,18 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_a
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# ctest over the build folder $(1), with $(2) before it (an env), and the
-# compositor tests (RESOURCE_GROUPS compositors in tests/e2e) that run at
-# once set to half the jobs, two at least: CTest reads them from a file
-# written into the folder, and runs any number without one.
+# ctest over the build folder $(1), with $(2) before it (an env): one test
+# more at once than there are jobs, since the window systems' tests wait on
+# their servers, on pictures and on the program's pauses (at 2 cores, with
+# two at once, the processors went unused for 30 to 40 % of the time they
+# ran); and the compositor tests (RESOURCE_GROUPS compositors in tests/e2e)
+# that run at once set to half the jobs, two at least: CTest reads them
+# from a file written into the folder, and runs any number without one.
+TEST_JOBS   ?= $(shell echo $$(( $(JOBS) + 1 )))
 COMPOSITORS := $(shell echo $$(( $(JOBS) / 2 > 2 ? $(JOBS) / 2 : 2 )))
 run_ctest = printf '{"version": {"major": 1, "minor": 0}, "local": [{"compositors": [{"id": "0", "slots": %s}]}]}\n' \
     $(COMPOSITORS) >$(1)/resources.json && \
-    $(2) ctest --test-dir $(1) --output-on-failure -j $(JOBS) --resource-spec-file $(abspath $(1))/resources.json
+    $(2) ctest --test-dir $(1) --output-on-failure -j $(TEST_JOBS) --resource-spec-file $(abspath $(1))/resources.json
 
 # Both runs of the tests and the fuzzing between them run whatever the one
 # before gave; the end names each that failed, and fails.
