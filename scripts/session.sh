@@ -202,7 +202,10 @@ differing() {
 
 # Takes screenshots with a command (COMMAND FILE) into FILE, a quarter of a
 # second apart, until two in a row are the same, for at most SECONDS: the
-# picture has stopped changing.
+# picture has stopped changing. Their pixels are compared, not their files:
+# a PNG file holds the second it was written in, so two pictures of the same
+# window written in different seconds differed, and on a loaded machine,
+# where a picture can take a second, none matched.
 #   settled_shot SECONDS FILE COMMAND...
 SHOT_BEFORE=
 same_as_before() {
@@ -210,7 +213,7 @@ same_as_before() {
     shift
     sleep 0.2
     "$@" "$out"
-    now=$(md5sum <"$out")
+    now=$(convert "$out" ppm:- | md5sum)
     [[ $now == "$SHOT_BEFORE" ]] && return 0
     SHOT_BEFORE=$now
     return 1

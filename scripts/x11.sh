@@ -98,12 +98,6 @@ type_pause_into() {
     xdotool key ctrl+a type -- "$2"
 }
 
-# Until the picture of an X window in $2 has stopped changing, for at most
-# $3 seconds.
-shot_when_settled() {
-    settled_shot "$3" "$2" import -window "$1"
-}
-
 # The X11 driver: the program's window X11_WINDOW (a Linux program's, or a
 # Windows program's under Wine), whose error box has the title
 # "orvane_tree", closed with the command x11_close_with names.
