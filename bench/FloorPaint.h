@@ -135,3 +135,12 @@ inline void PrintRound(long Elements, std::chrono::steady_clock::time_point Star
     std::printf("loop %.1f screen %.1f\n", PerElement(Looped - Start), PerElement(Shown - Start));
     std::fflush(stdout);
 }
+
+// The pace of a plain client, as the program's benchmark prints its own:
+// the time per element divided by the pause, and the time per element.
+inline void PrintPace(int Pause, long Elements, std::chrono::steady_clock::duration Took) {
+    const double PerElement =
+        std::chrono::duration<double, std::milli>(Took).count() / static_cast<double>(Elements);
+    std::printf("pace_%d %.4f\nelement_%d %.4f\n", Pause, PerElement / Pause, Pause, PerElement);
+    std::fflush(stdout);
+}

@@ -9,17 +9,23 @@
 //   loop NS screen NS
 // Given a pause, a number of elements and the X window of the compositor's
 // output (a compositor inside an X server), it measures promptness instead:
-// the first ELEMENTS elements, each painted, then the pause waited to a
-// deadline, then the events and a commit as above. Prints, for each round,
-// the elements not seen and the microseconds from each element's painting
-// to the output showing it (Promptness.h):
+// the first ELEMENTS elements, each painted, then the pause waited as the
+// program waits, then the events and a commit as above. Prints, for each
+// round, the elements not seen and the microseconds from each element's
+// painting to the output showing it (Promptness.h):
 //   prompt MISSED US US ...
+// With --pace, the pace instead: the whole tree at pauses of 1 and 10 ms,
+// each element painted, the pause waited as the program waits, then the
+// events and a commit as above. Prints for each pause "pace_PAUSE RATIO"
+// (the time per element divided by the pause) and "element_PAUSE MS":
 //   bench_floor_wayland AX AY BX BY [ROUNDS [PAUSE ELEMENTS XID]]
+//   bench_floor_wayland --pace AX AY BX BY
 //       (on a compositor: WAYLAND_DISPLAY; for promptness in an X server: DISPLAY)
 
 #include "FloorPaint.h"
 #include "Growth.h"
 #include "Promptness.h"
+#include "SysUtils.h"
 
 #include "xdg-shell-client-protocol.h"
 
@@ -110,6 +116,7 @@ struct TClient {
         FramePending = true;
         Free->Busy = true;
         wl_surface_commit(Surface);
+        wl_display_flush(Display); // on its way now, not after the next pause
     }
 
     void Changed(const TRect& Box) {
@@ -189,7 +196,7 @@ int Promptness(TClient& Client, TPoint A, TPoint B, int Rounds, int Pause, int E
     ShowWhole();
     for (int I = 0; I < 30; ++I) { // the compositor's next frames
         Client.TakeEvents();
-        SleepUntil(TPromptClock::now() + std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const std::optional<std::pair<int, int>> At = FindOffset(Output, Drawn);
     if (!At) {
@@ -209,15 +216,11 @@ int Promptness(TClient& Client, TPoint A, TPoint B, int Rounds, int Pause, int E
         GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
             if (Index >= Elements)
                 return;
-            const auto Now = TPromptClock::now();
-            Painted[static_cast<std::size_t>(Index++)] = Now;
+            Painted[static_cast<std::size_t>(Index++)] = TPromptClock::now();
             const TRect Box = Client.Image.Paint(A, B, C, D, E);
             if (Box.Right > Box.Left)
                 Client.Changed(Box);
-            if (Pause > 0)
-                SleepUntil(Now + std::chrono::milliseconds(Pause));
-            else
-                sched_yield();
+            Sleep(Pause); // the program's own wait; at 0 a yield
             Client.TakeEvents();
             Client.CommitIfReady();
         });
@@ -235,11 +238,40 @@ int Promptness(TClient& Client, TPoint A, TPoint B, int Rounds, int Pause, int E
     return 0;
 }
 
+// The pace: the whole tree at Pause milliseconds, each element committed
+// after its pause when the compositor is ready for it.
+template <class TShowWhole>
+void Pace(TClient& Client, TPoint A, TPoint B, int Pause, TShowWhole ShowWhole) {
+    Client.Image.Clear();
+    ShowWhole();
+    long Elements = 0;
+    const auto Start = std::chrono::steady_clock::now();
+    GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
+        const TRect Box = Client.Image.Paint(A, B, C, D, E);
+        if (Box.Right > Box.Left)
+            Client.Changed(Box);
+        Sleep(Pause);
+        Client.TakeEvents();
+        Client.CommitIfReady();
+        ++Elements;
+    });
+    PrintPace(Pause, Elements, std::chrono::steady_clock::now() - Start);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const char* Name = argv[0];
+    const bool PaceOnly = argc > 1 && std::strcmp(argv[1], "--pace") == 0;
+    if (PaceOnly) {
+        --argc;
+        ++argv;
+    }
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s AX AY BX BY [ROUNDS [PAUSE ELEMENTS XID]]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s AX AY BX BY [ROUNDS [PAUSE ELEMENTS XID]]\n"
+                     "       %s --pace AX AY BX BY\n",
+                     Name, Name);
         return 2;
     }
     const TPoint A{std::atoi(argv[1]), std::atoi(argv[2])};
@@ -249,13 +281,13 @@ int main(int argc, char* argv[]) {
     static TClient Client;
     Client.Display = wl_display_connect(nullptr);
     if (!Client.Display) {
-        std::fprintf(stderr, "%s: no Wayland compositor (WAYLAND_DISPLAY)\n", argv[0]);
+        std::fprintf(stderr, "%s: no Wayland compositor (WAYLAND_DISPLAY)\n", Name);
         return 1;
     }
     wl_registry_add_listener(wl_display_get_registry(Client.Display), &RegistryListener, &Client);
     wl_display_roundtrip(Client.Display);
     if (!Client.Compositor || !Client.Shm || !Client.WmBase) {
-        std::fprintf(stderr, "%s: the compositor lacks wl_shm or xdg_wm_base\n", argv[0]);
+        std::fprintf(stderr, "%s: the compositor lacks wl_shm or xdg_wm_base\n", Name);
         return 1;
     }
     xdg_wm_base_add_listener(Client.WmBase, &WmBaseListener, nullptr);
@@ -308,6 +340,12 @@ int main(int argc, char* argv[]) {
         }
         wl_display_roundtrip(Client.Display);
     };
+    if (PaceOnly) {
+        for (const int Pause : {1, 10})
+            Pace(Client, A, B, Pause, ShowWhole);
+        wl_display_disconnect(Client.Display);
+        return 0;
+    }
     if (argc > 8)
         return Promptness(Client, A, B, Rounds, std::atoi(argv[6]), std::atoi(argv[7]),
                           static_cast<std::uint32_t>(std::strtoul(argv[8], nullptr, 0)), ShowWhole);

@@ -6,17 +6,25 @@
 // for the loop and until the server shows the last pixels that changed:
 //   loop NS screen NS
 // Given a pause and a number of elements, it measures promptness instead: the
-// first ELEMENTS elements, each painted, then the pause waited to a deadline,
-// then the boxes gathered so far put into the window if the server has
-// answered the last put (a round trip after it), else kept for later. Prints,
-// for each round, the elements not seen and the microseconds from each
-// element's painting to the server showing it (Promptness.h):
+// first ELEMENTS elements, each painted, then the pause waited as the
+// program waits, then the boxes gathered so far put into the window if the
+// server has answered the last put (a round trip after it), else kept for
+// later. Prints, for each round, the elements not seen and the
+// microseconds from each element's painting to the server showing it
+// (Promptness.h):
 //   prompt MISSED US US ...
+// With --pace, the pace instead: the whole tree at pauses of 1 and 10 ms,
+// each element painted, the pause waited as the program waits, then its box
+// put into the window, flushed, and the events taken. Prints for each pause
+// "pace_PAUSE RATIO" (the time per element divided by the pause) and
+// "element_PAUSE MS":
 //   bench_floor_x11 AX AY BX BY [ROUNDS [X Y [PAUSE ELEMENTS]]]   (DISPLAY)
+//   bench_floor_x11 --pace AX AY BX BY
 
 #include "FloorPaint.h"
 #include "Growth.h"
 #include "Promptness.h"
+#include "SysUtils.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h> // xcb_poll_for_reply
@@ -149,15 +157,11 @@ int Promptness(TClient& Client, TPoint A, TPoint B, int Rounds, int Pause, int E
         GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
             if (Index >= Elements)
                 return;
-            const auto Now = TPromptClock::now();
-            Painted[std::size_t(Index++)] = Now;
+            Painted[std::size_t(Index++)] = TPromptClock::now();
             const TRect Box = Image.Paint(A, B, C, D, E);
             if (Box.Right > Box.Left)
                 Gathered.push_back(Box);
-            if (Pause > 0)
-                SleepUntil(Now + std::chrono::milliseconds(Pause));
-            else
-                sched_yield();
+            Sleep(Pause); // the program's own wait; at 0 a yield
             Send(false);
             Client.TakeEvents();
         });
@@ -173,11 +177,40 @@ int Promptness(TClient& Client, TPoint A, TPoint B, int Rounds, int Pause, int E
     return 0;
 }
 
+// The pace: the whole tree at Pause milliseconds, each element shown at
+// once after its pause.
+void Pace(TClient& Client, TPoint A, TPoint B, int Pause) {
+    TFloorImage Image(Width, Height);
+    Client.Put(Image, {0, 0, Width, Height});
+    std::free(xcb_get_input_focus_reply(Client.C, xcb_get_input_focus(Client.C), nullptr));
+    long Elements = 0;
+    const auto Start = std::chrono::steady_clock::now();
+    GrowTree(A, B, [&](TPoint A, TPoint B, TPoint C, TPoint D, TPoint E) {
+        const TRect Box = Image.Paint(A, B, C, D, E);
+        Sleep(Pause);
+        if (Box.Right > Box.Left)
+            Client.Put(Image, Box);
+        xcb_flush(Client.C);
+        Client.TakeEvents();
+        ++Elements;
+    });
+    PrintPace(Pause, Elements, std::chrono::steady_clock::now() - Start);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const char* Name = argv[0];
+    const bool PaceOnly = argc > 1 && std::strcmp(argv[1], "--pace") == 0;
+    if (PaceOnly) {
+        --argc;
+        ++argv;
+    }
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s AX AY BX BY [ROUNDS [X Y [PAUSE ELEMENTS]]]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s AX AY BX BY [ROUNDS [X Y [PAUSE ELEMENTS]]]\n"
+                     "       %s --pace AX AY BX BY\n",
+                     Name, Name);
         return 2;
     }
     const TPoint A{std::atoi(argv[1]), std::atoi(argv[2])};
@@ -189,12 +222,12 @@ int main(int argc, char* argv[]) {
     TClient Client;
     Client.C = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(Client.C)) {
-        std::fprintf(stderr, "%s: no X server (DISPLAY)\n", argv[0]);
+        std::fprintf(stderr, "%s: no X server (DISPLAY)\n", Name);
         return 1;
     }
     xcb_screen_t* Screen = xcb_setup_roots_iterator(xcb_get_setup(Client.C)).data;
     if (Screen->root_depth != 24) {
-        std::fprintf(stderr, "%s: wants a screen of depth 24\n", argv[0]);
+        std::fprintf(stderr, "%s: wants a screen of depth 24\n", Name);
         return 1;
     }
     Client.MaxRequestBytes = std::size_t(xcb_get_maximum_request_length(Client.C)) * 4;
@@ -217,6 +250,12 @@ int main(int argc, char* argv[]) {
             break;
     }
 
+    if (PaceOnly) {
+        for (const int Pause : {1, 10})
+            Pace(Client, A, B, Pause);
+        xcb_disconnect(Client.C);
+        return 0;
+    }
     if (argc > 9) {
         const int Status = Promptness(Client, A, B, Rounds, std::atoi(argv[8]), std::atoi(argv[9]));
         xcb_disconnect(Client.C);

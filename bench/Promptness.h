@@ -18,8 +18,6 @@
 #include <xcb/xcb.h>
 
 #include <poll.h>
-#include <sys/prctl.h>
-#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -118,21 +116,6 @@ std::vector<TScreenSample> ImageSamples(TImage& Image, TPoint A, TPoint B, int E
         Changes.After(Index++, Box, Pixel);
     });
     return Changes.Samples(Elements, 0, 0, [](int, int) { return false; });
-}
-
-// A plain client's pause: a wait to Deadline on the monotonic clock (which
-// libstdc++'s steady clock is), with the thread's timer slack at its least,
-// as the program's pause does.
-inline void SleepUntil(TPromptClock::time_point Deadline) {
-    static_assert(TPromptClock::is_steady);
-    static const bool Tight = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
-    (void)Tight;
-    const auto Since = Deadline.time_since_epoch();
-    const auto Seconds = std::chrono::duration_cast<std::chrono::seconds>(Since);
-    const timespec At{static_cast<time_t>(Seconds.count()),
-                      static_cast<long>((Since - Seconds).count())};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &At, nullptr) != 0) {
-    }
 }
 
 // Follows a window on a connection of its own and notes when the server

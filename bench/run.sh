@@ -2,10 +2,10 @@
 # Runs every benchmark in one go: the geometry, the drawing on the offscreen
 # platform and on a real X server (Xvfb) against a plain xcb client, how
 # soon each element is on the X server against the same client, the
-# start-up against a plain Qt window, the pace on X11 with the Windows
-# program's under Wine beside it, and the drawing and the pace on Wayland
-# (each compositor inside the X server) against X11, and on weston against a
-# plain wl_shm client. Ends with the goals, each figure from this run.
+# start-up against a plain Qt window, the pace on X11 against the plain
+# client with the Windows program's under Wine beside it, and the drawing
+# and the pace on Wayland (each compositor inside the X server) against
+# X11, and on weston against a plain wl_shm client. Ends with the goals, each figure from this run.
 #   bench/run.sh BUILD_DIR [WINDOWS_BUILD_DIR]   (Release builds)
 set -euo pipefail
 dir=$1 windows=${2:-}
@@ -39,6 +39,8 @@ echo "== start-up, X server (Xvfb)"
 echo "== the pace on Windows (under Wine, on the same X server) beside Linux (X11)"
 QT_QPA_PLATFORM=xcb "$dir/bench/bench_pace" >"$WORK/pace-linux.txt"
 cat "$WORK/pace-linux.txt"
+echo "-- the plain xcb client, waiting as the program does"
+"$dir/bench/bench_floor_x11" --pace 100 500 200 500 | tee "$WORK/pace-floor-x11.txt"
 pace_exe=
 [[ -n $windows ]] && pace_exe=$(find "$windows" -maxdepth 2 -name bench_pace.exe | head -n 1)
 if [[ -n $pace_exe ]]; then
@@ -76,6 +78,8 @@ for compositor in "${COMPOSITORS[@]}"; do
         --figures "$WORK/$compositor.txt"
     QT_QPA_PLATFORM=wayland "$dir/bench/bench_pace" >>"$WORK/$compositor.txt"
     if [[ $compositor == weston ]]; then
+        echo "the plain wl_shm client's pace, waiting as the program does:"
+        "$dir/bench/bench_floor_wayland" --pace 100 500 200 500 | tee "$WORK/pace-floor-weston.txt"
         # Its frames land in its X window: promptness is read from there.
         # (its class names it; its title is only in _NET_WM_NAME)
         output=$(xdotool search --class '^Weston Compositor$' | head -n 1 || true)
@@ -138,8 +142,17 @@ if [[ -s $WORK/prompt-weston.txt ]]; then
             "$(difference "prompt_${pause}_median" "prompt_${pause}_floor_median" "$WORK/prompt-weston.txt")" "<= 0.2 ms"
     done
 fi
-goal "X11, pace at 1 ms: time per element / pause" "$(figure pace_1 "$WORK/pace-linux.txt")" "<= 1.01"
-goal "X11, pace at 10 ms: time per element / pause" "$(figure pace_10 "$WORK/pace-linux.txt")" "<= 1.002"
+# The pace, with the plain client's beside it: the same wait, and no Qt.
+pace() { printf '%s (plain client %s)' "$(figure "pace_$1" "$2")" "$(figure "pace_$1" "$3")"; }
+for pause in 1 10; do
+    limit=$( ((pause == 1)) && echo 1.01 || echo 1.002)
+    goal "X11, pace at $pause ms: time per element / pause" \
+        "$(pace "$pause" "$WORK/pace-linux.txt" "$WORK/pace-floor-x11.txt")" "<= $limit"
+    if [[ -s $WORK/pace-floor-weston.txt ]]; then
+        goal "Wayland (weston), pace at $pause ms: time per element / pause" \
+            "$(pace "$pause" "$WORK/weston.txt" "$WORK/pace-floor-weston.txt")" "<= $limit"
+    fi
+done
 for pause in 1 10; do
     goal "X11, the wait at $pause ms alone: shortest, ms" "$(figure "wait_shortest_$pause" "$WORK/pace-linux.txt")" ">= $pause"
     goal "X11, the wait at $pause ms alone: mean, ms" "$(figure "wait_mean_$pause" "$WORK/pace-linux.txt")" \
