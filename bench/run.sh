@@ -54,8 +54,12 @@ if [[ -n $pace_exe ]]; then
     join <(grep '^pace_' "$WORK/pace-linux.txt" | sort) <(grep '^pace_' "$WORK/pace-windows.txt" | sort) |
         awk '{ sub("pace_", "", $1); printf "%-44s %8.3f %8.3f\n", "  at " $1 " ms", $2, $3 }'
     printf '%-44s %8s %8s\n' "the element and the wait alone, ms" Linux Windows
-    join <(grep -v '^pace_' "$WORK/pace-linux.txt" | sort) <(grep -v '^pace_' "$WORK/pace-windows.txt" | sort) |
+    join <(grep -E '^(element|wait)_' "$WORK/pace-linux.txt" | sort) \
+        <(grep -E '^(element|wait)_' "$WORK/pace-windows.txt" | sort) |
         awk '{ printf "%-44s %8.4f %8.4f\n", "  " $1, $2, $3 }'
+    printf '%-44s %8s %8s\n' "after a wait, us" Linux Windows
+    join <(grep '_after_wait_' "$WORK/pace-linux.txt" | sort) <(grep '_after_wait_' "$WORK/pace-windows.txt" | sort) |
+        awk '{ printf "%-44s %8.2f %8.2f\n", "  " $1, $2, $3 }'
 else
     echo "skipped: no Windows build with bench_pace.exe (make windows)"
 fi
@@ -151,6 +155,19 @@ for pause in 1 10; do
     if [[ -s $WORK/pace-floor-weston.txt ]]; then
         goal "Wayland (weston), pace at $pause ms: time per element / pause" \
             "$(pace "$pause" "$WORK/weston.txt" "$WORK/pace-floor-weston.txt")" "<= $limit"
+    fi
+done
+# Two parts of an element's time that come on top of its pause whatever
+# shows it, each after a wait as in a drawing: its painting by the canvas,
+# and an event pass with nothing to do. The pace's goal leaves 10 us at
+# 1 ms and 20 us at 10 ms for all of an element's work.
+after_wait() { printf '%s + %s' "$(figure "paint_after_wait_$1" "$2")" "$(figure "pass_after_wait_$1" "$2")"; }
+for pause in 1 10; do
+    goal "X11, after a $pause ms wait: painting + empty pass, us" \
+        "$(after_wait "$pause" "$WORK/pace-linux.txt")" "(reported; the pace leaves $((pause == 1 ? 10 : 20)) us)"
+    if [[ -s $WORK/weston.txt ]]; then
+        goal "Wayland (weston), after a $pause ms wait: the same, us" \
+            "$(after_wait "$pause" "$WORK/weston.txt")" "(reported)"
     fi
 done
 for pause in 1 10; do
