@@ -146,26 +146,23 @@ if [[ -s $WORK/prompt-weston.txt ]]; then
             "$(difference "prompt_${pause}_median" "prompt_${pause}_floor_median" "$WORK/prompt-weston.txt")" "<= 0.2 ms"
     done
 fi
-# The pace, with the plain client's beside it: the same wait, and no Qt.
+# The pace, with the plain client's beside it (the same wait, and no Qt);
+# then two parts of an element's time that come on top of its pause
+# whatever shows it, each after a wait as in a drawing: its painting by
+# the canvas, and an event pass with nothing to do. The pace's goal leaves
+# 10 us at 1 ms and 20 us at 10 ms for all of an element's work.
 pace() { printf '%s (plain client %s)' "$(figure "pace_$1" "$2")" "$(figure "pace_$1" "$3")"; }
+after_wait() { printf '%s + %s' "$(figure "paint_after_wait_$1" "$2")" "$(figure "pass_after_wait_$1" "$2")"; }
 for pause in 1 10; do
-    limit=$( ((pause == 1)) && echo 1.01 || echo 1.002)
+    leaves=$((pause == 1 ? 10 : 20))
+    limit=$(awk -v p="$pause" -v us="$leaves" 'BEGIN { print 1 + us / (p * 1000) }')
     goal "X11, pace at $pause ms: time per element / pause" \
         "$(pace "$pause" "$WORK/pace-linux.txt" "$WORK/pace-floor-x11.txt")" "<= $limit"
+    goal "X11, after a $pause ms wait: painting + empty pass, us" \
+        "$(after_wait "$pause" "$WORK/pace-linux.txt")" "(reported; the pace leaves $leaves us)"
     if [[ -s $WORK/pace-floor-weston.txt ]]; then
         goal "Wayland (weston), pace at $pause ms: time per element / pause" \
             "$(pace "$pause" "$WORK/weston.txt" "$WORK/pace-floor-weston.txt")" "<= $limit"
-    fi
-done
-# Two parts of an element's time that come on top of its pause whatever
-# shows it, each after a wait as in a drawing: its painting by the canvas,
-# and an event pass with nothing to do. The pace's goal leaves 10 us at
-# 1 ms and 20 us at 10 ms for all of an element's work.
-after_wait() { printf '%s + %s' "$(figure "paint_after_wait_$1" "$2")" "$(figure "pass_after_wait_$1" "$2")"; }
-for pause in 1 10; do
-    goal "X11, after a $pause ms wait: painting + empty pass, us" \
-        "$(after_wait "$pause" "$WORK/pace-linux.txt")" "(reported; the pace leaves $((pause == 1 ? 10 : 20)) us)"
-    if [[ -s $WORK/weston.txt ]]; then
         goal "Wayland (weston), after a $pause ms wait: the same, us" \
             "$(after_wait "$pause" "$WORK/weston.txt")" "(reported)"
     fi
